@@ -1,0 +1,59 @@
+#include "shell/shell.h"
+
+#include "content/content.h"
+#include "platform/platform.h"
+#include "play/play.h"
+#include "render/render.h"
+#include "screens/screens.h"
+#include "shell/game_state.h"
+
+// Keys that replace the platform's defaults on five pad bits (scan codes).
+static const struct {
+    int32_t bit;
+    int32_t key_code;
+} key_mapping[] = {
+    {PAD_CONFIRM, 0x2C}, // Z
+    {PAD_X, 0x2D},       // X
+    {PAD_RETRY, 0x13},   // R
+    {PAD_LEFT, 0xCB},    // Left arrow
+    {PAD_RIGHT, 0xCD},   // Right arrow
+};
+
+// The phase tests are separate, not a choice of one: a handler that changes
+// the phase lets the handlers tested after it run in the same frame.
+void run_frame() {
+    game.pad = platform_read_pad();
+    if (game.phase == Title) title_screen();
+    if (game.phase == Play) {
+        play_step();
+        draw_play_screen();
+        if (game.lives < 0) {
+            game.phase = GameOver;
+            game_over_screen();
+            return;
+        }
+    }
+    if (game.phase == Ready) ready_screen(0);
+    if (game.phase == Clear) ready_screen(1);
+    if (game.phase == GameOver) game_over_screen();
+}
+
+void frame_loop() {
+    if (platform_process_messages() != 0) return;
+    for (;;) {
+        run_frame();
+        platform_present();
+        platform_clear();
+        if (platform_process_messages() != 0) return;
+    }
+}
+
+int game_main() {
+    game_state_init();
+    if (platform_start() == -1) return -1;
+    for (const auto& m : key_mapping) platform_map_key(m.bit, m.key_code);
+    load_assets();
+    frame_loop();
+    platform_end();
+    return 0;
+}

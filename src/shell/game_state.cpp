@@ -1,0 +1,29 @@
+#include "shell/game_state.h"
+
+#include <cmath>
+#include <cstring>
+
+GameState game;
+
+void game_state_init() {
+    std::memset(&game, 0, sizeof game);
+    game.clear_bonus_pending = 1;
+}
+
+bool is_cell_kind(int32_t code) { return (code >= 0 && code <= 30) || (code >= 100 && code <= 105); }
+
+Cell* board_cell(int col, int row) {
+    if (col < 0 || col >= BOARD_SIZE || row < 0 || row >= BOARD_SIZE) return nullptr;
+    return &game.board[col][row];
+}
+
+Cell* board_cell_at(double px, double py) {
+    // Anything at or beyond -20 or 400 is off the board whatever the
+    // truncation gives; checking first also keeps NaN and huge values away
+    // from the float-to-int conversion.
+    if (!(px > -CELL_PIXELS && px < BOARD_PIXELS && py > -CELL_PIXELS && py < BOARD_PIXELS))
+        return nullptr;
+    int col = static_cast<int>(px) / CELL_PIXELS; // trunc toward zero, then divide
+    int row = static_cast<int>(py) / CELL_PIXELS;
+    return board_cell(col, row);
+}
