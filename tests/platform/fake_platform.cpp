@@ -24,6 +24,12 @@ std::vector<std::string> FakePlatform::texts() const {
     return out;
 }
 
+static FakeCall call(FakeOp op) {
+    FakeCall c;
+    c.op = op;
+    return c;
+}
+
 static void record(const FakeCall& c) {
     if (fake.recording) fake.calls.push_back(c);
 }
@@ -34,11 +40,11 @@ static bool is_missing(const char* name) {
 }
 
 int platform_start() {
-    record({FakeOp::Start});
+    record(call(FakeOp::Start));
     return fake.start_result;
 }
 
-void platform_end() { record({FakeOp::End}); }
+void platform_end() { record(call(FakeOp::End)); }
 
 int platform_process_messages() {
     if (fake.on_messages) fake.on_messages(fake.frames_presented);
@@ -48,13 +54,13 @@ int platform_process_messages() {
 
 void platform_present() {
     fake.frames_presented++;
-    record({FakeOp::Present});
+    record(call(FakeOp::Present));
 }
 
-void platform_clear() { record({FakeOp::Clear}); }
+void platform_clear() { record(call(FakeOp::Clear)); }
 
 void platform_map_key(int32_t bit, int32_t key_code) {
-    FakeCall c{FakeOp::MapKey};
+    FakeCall c = call(FakeOp::MapKey);
     c.x = bit;
     c.y = key_code;
     record(c);
@@ -72,7 +78,7 @@ int32_t platform_read_mouse_buttons() { return fake.mouse_buttons; }
 int32_t platform_load_image(const char* file_name) {
     std::string name = file_name;
     fake.image_loads[name]++;
-    FakeCall c{FakeOp::LoadImage};
+    FakeCall c = call(FakeOp::LoadImage);
     c.text = name;
     if (is_missing(file_name)) {
         c.handle = -1;
@@ -88,7 +94,7 @@ int32_t platform_load_image(const char* file_name) {
 }
 
 void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent) {
-    FakeCall c{FakeOp::DrawImage};
+    FakeCall c = call(FakeOp::DrawImage);
     c.x = x;
     c.y = y;
     c.handle = image;
@@ -98,7 +104,7 @@ void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparen
 
 void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle,
                                  int32_t image, int32_t transparent, int32_t mirror) {
-    FakeCall c{FakeOp::DrawRotated};
+    FakeCall c = call(FakeOp::DrawRotated);
     c.x = cx;
     c.y = cy;
     c.scale = scale;
@@ -110,7 +116,7 @@ void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double an
 }
 
 void platform_set_blend_mode(int32_t mode, int32_t strength) {
-    FakeCall c{FakeOp::Blend};
+    FakeCall c = call(FakeOp::Blend);
     c.handle = mode;
     c.strength = strength;
     record(c);
@@ -127,7 +133,7 @@ void platform_draw_text(int32_t x, int32_t y, uint32_t colour, const char* forma
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    FakeCall c{FakeOp::Text};
+    FakeCall c = call(FakeOp::Text);
     c.x = x;
     c.y = y;
     c.colour = colour;
@@ -137,7 +143,7 @@ void platform_draw_text(int32_t x, int32_t y, uint32_t colour, const char* forma
 }
 
 int32_t platform_load_sound(const char* file_name, int32_t buffers) {
-    FakeCall c{FakeOp::LoadSound};
+    FakeCall c = call(FakeOp::LoadSound);
     c.text = file_name;
     c.x = buffers;
     if (is_missing(file_name)) {
@@ -154,13 +160,13 @@ int32_t platform_load_sound(const char* file_name, int32_t buffers) {
 }
 
 void platform_play_sound(int32_t sound) {
-    FakeCall c{FakeOp::PlaySound};
+    FakeCall c = call(FakeOp::PlaySound);
     c.handle = sound;
     record(c);
 }
 
 void platform_play_music(const char* file_name) {
-    FakeCall c{FakeOp::PlayMusic};
+    FakeCall c = call(FakeOp::PlayMusic);
     c.text = file_name;
     record(c);
 }

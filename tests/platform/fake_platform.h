@@ -27,7 +27,7 @@ enum class FakeOp {
 };
 
 struct FakeCall {
-    FakeOp op;
+    FakeOp op = FakeOp::Start;
     int32_t x = 0, y = 0;  // position or centre; map_key: bit and key code
     int32_t handle = 0;    // image or sound handle; blend: mode
     int32_t transparent = 0;
