@@ -9,16 +9,11 @@ static const struct {
     const char* file;
     int32_t* handle;
 } screen_images[] = {
-    {"date\\title.png", &game.img_title},
-    {"date\\stat.png", &game.img_status_panel},
-    {"date\\back.png", &game.img_back},
-    {"date\\over.png", &game.img_game_over},
-    {"date\\meta1.png", &game.img_life},
-    {"date\\key.png", &game.img_key},
-    {"date\\jinkou.png", &game.img_block_icon},
-    {"date\\jinkou2.png", &game.img_glow},
-    {"date\\haikei.png", &game.img_background1},
-    {"date\\haikei2.png", &game.img_background2},
+    {"date\\title.png", &game.img_title},        {"date\\stat.png", &game.img_status_panel},
+    {"date\\back.png", &game.img_back},          {"date\\over.png", &game.img_game_over},
+    {"date\\meta1.png", &game.img_life},         {"date\\key.png", &game.img_key},
+    {"date\\jinkou.png", &game.img_block_icon},  {"date\\jinkou2.png", &game.img_glow},
+    {"date\\haikei.png", &game.img_background1}, {"date\\haikei2.png", &game.img_background2},
     {"date\\yajirusi.png", &game.img_cursor},
 };
 
@@ -26,14 +21,10 @@ static const struct {
     const char* file;
     int32_t* handle;
 } sounds[] = {
-    {"date\\wav\\doar.wav", &game.snd_door_open},
-    {"date\\wav\\door.wav", &game.snd_goal},
-    {"date\\wav\\get.wav", &game.snd_get},
-    {"date\\wav\\dmage.wav", &game.snd_damage},
-    {"date\\wav\\brock.wav", &game.snd_break},
-    {"date\\wav\\brock_oku.wav", &game.snd_place},
-    {"date\\wav\\brock_kesu.wav", &game.snd_remove},
-    {"date\\wav\\up.wav", &game.snd_flip},
+    {"date\\wav\\doar.wav", &game.snd_door_open},    {"date\\wav\\door.wav", &game.snd_goal},
+    {"date\\wav\\get.wav", &game.snd_get},           {"date\\wav\\dmage.wav", &game.snd_damage},
+    {"date\\wav\\brock.wav", &game.snd_break},       {"date\\wav\\brock_oku.wav", &game.snd_place},
+    {"date\\wav\\brock_kesu.wav", &game.snd_remove}, {"date\\wav\\up.wav", &game.snd_flip},
     {"date\\wav\\warp.wav", &game.snd_warp},
 };
 

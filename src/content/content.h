@@ -1,8 +1,14 @@
 // Start-up assets and stage files.
 #pragma once
 
+#include <cstddef>
+
 // --- assets.cpp ---
 void load_assets(); // every start-up image and sound, in the fixed order
 
 // --- stage.cpp ---
-void load_stage(); // sets up the board for game.stage
+void load_stage(); // sets up the board for game.stage from its stage file
+// The same set-up with `text` (`size` bytes, need not end in a NUL) standing
+// for the contents of the stage file; nullptr stands for a file that could
+// not be opened. As with the file, the text is only read for stages 1..20.
+void load_stage_from_text(const char* text, size_t size);

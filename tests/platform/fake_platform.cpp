@@ -172,6 +172,7 @@ void platform_play_music(const char* file_name) {
 }
 
 int32_t platform_random(int32_t n) {
+    if (fake.recording) fake.random_limits.push_back(n);
     if (!fake.randoms.empty()) {
         int32_t v = fake.randoms.front();
         fake.randoms.pop_front();

@@ -61,6 +61,7 @@ struct FakePlatform {
     int frames_presented = 0;
     int messages_calls = 0;
     uint32_t lcg = 12345; // fallback random source once `randoms` is empty
+    std::vector<int32_t> random_limits; // n of each platform_random call while recording
 
     std::vector<FakeCall> of(FakeOp op) const; // recorded calls of one kind
     std::vector<std::string> texts() const;    // formatted texts in order
