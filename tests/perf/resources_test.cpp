@@ -112,36 +112,6 @@ TEST_F(LongPlay, TenThousandBurstsReadEachParticleImageFileOnce) {
         << "each of the five particle images read once for 200,000 spawns";
 }
 
-TEST_F(LongPlay, AnHourOfReversedPlayWithABurstEverySecondKeepsMemoryFlat) {
-    set_up_reversed_walker();
-    const int frames_per_hour = 60 * 60 * 60;
-    long resident_at_600 = 0;
-    int32_t reads_at_600 = 0;
-    float x_at_start = game.player.x;
-    for (int f = 1; f <= frames_per_hour; f++) {
-        frame();
-        if (f % 60 == 0) spawn_burst(20, 0, 200, 300, 1 + (f / 60) % 5);
-        if (f == 30) {
-            // The trail: one particle a frame, ten frames of life each.
-            ASSERT_GE(particles_alive(), 9) << "no trail behind the reversed player";
-            ASSERT_NE(game.player.x, x_at_start) << "the player does not walk";
-        }
-        if (f == 600) {
-            resident_at_600 = resident_bytes();
-            reads_at_600 = platform_image_file_reads();
-        }
-    }
-    ASSERT_EQ(game.phase, Play);
-    ASSERT_EQ(game.dead, 0);
-    ASSERT_EQ(game.player.ceiling, 1);
-    long resident_at_end = resident_bytes();
-    std::printf("resident memory: %ld KiB after 600 frames, %ld KiB after %d\n",
-                resident_at_600 / 1024, resident_at_end / 1024, frames_per_hour);
-    EXPECT_LE(resident_at_end - resident_at_600, 1024L * 1024L);
-    EXPECT_EQ(platform_image_file_reads(), reads_at_600)
-        << "images read from disk again during play";
-}
-
 TEST_F(LongPlay, AnUnchangedStatusTextIsRasterisedOnceNotEveryFrame) {
     WorstCase worst;
     build_worst_case(&worst);

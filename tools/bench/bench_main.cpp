@@ -45,23 +45,29 @@ std::map<std::string, std::vector<double>> samples;
 
 // What is built: a figure is printed only when its subject is real.
 struct Readiness {
-    bool platform = false;    // the SDL layer starts
-    bool particles = false;   // spawn_burst fills slots
-    bool play_step = false;   // the step moves the actors
-    bool drawing = false;     // draw_play_screen issues draws
-    bool stage_one = false;   // reset_new_game sets up stage 1 from its file
-    std::string why_not;      // first thing missing
+    bool platform = false;  // the SDL layer starts
+    bool particles = false; // spawn_burst fills slots
+    bool play_step = false; // the step moves the actors
+    bool drawing = false;   // draw_play_screen issues draws
+    bool stage_one = false; // reset_new_game sets up stage 1 from its file
+    std::string why_not;    // first thing missing
 } ready;
 
 WorstCase worst;
 GameState stage_one_start;
 SDL_Renderer* renderer = nullptr;
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
-void restore(const GameState& snapshot) { std::memcpy(&game, &snapshot, sizeof game); }
+void restore(const GameState& snapshot) {
+    std::memcpy(&game, &snapshot, sizeof game);
+}
 
-void flush() { SDL_RenderFlush(renderer); }
+void flush() {
+    SDL_RenderFlush(renderer);
+}
 
 // 1. The play step at the worst-case load.
 void bench_play_step(benchmark::State& state) {
@@ -153,8 +159,9 @@ class QuietReporter : public benchmark::BenchmarkReporter {
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.error_occurred) std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
-                                                 run.error_message.c_str());
+            if (run.error_occurred)
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
     }
 };
 
@@ -183,7 +190,8 @@ void check_readiness() {
     for (const DrawOp& op : capture.ops) drawn += op.kind != DrawKind::Blend;
     // Background, 400 cells, 1000 particles, 200 enemies, the player, the panel.
     ready.drawing = drawn >= 1600;
-    if (!ready.drawing && ready.why_not.empty()) ready.why_not = "draw_play_screen draws too little";
+    if (!ready.drawing && ready.why_not.empty())
+        ready.why_not = "draw_play_screen draws too little";
 
     game_state_init();
     load_assets();
@@ -299,9 +307,12 @@ std::vector<double> measure_headless(const std::string& dir, std::string* note) 
         std::string line = text.substr(at, end - at);
         at = end + 1;
         double v = 0;
-        if (std::sscanf(line.c_str(), "us_per_frame %lf", &v) == 1) out.push_back(v);
-        else if (line.rfind("not-ready ", 0) == 0) *note = line.substr(10);
-        else if (line.rfind("note ", 0) == 0) *note = line.substr(5);
+        if (std::sscanf(line.c_str(), "us_per_frame %lf", &v) == 1)
+            out.push_back(v);
+        else if (line.rfind("not-ready ", 0) == 0)
+            *note = line.substr(10);
+        else if (line.rfind("note ", 0) == 0)
+            *note = line.substr(5);
     }
     return out;
 }
@@ -328,6 +339,50 @@ void print_time_row(const char* what, const char* key, const char* target, bool 
     print_row(what, format("%.1f us", s.median), format("%.1f us", s.min), target);
 }
 
+// Where the drawing time goes, by what is drawn: each part of the captured
+// frame replayed alone through the SDL layer and through the floor, less the
+// clear and flush that every run pays. The parts take turns, so a busy moment
+// of the machine spreads over all of them. SDL ships without symbols here, so
+// this split stands in for a profile of the inside of SDL.
+void print_breakdown() {
+    auto parts = split_by_part(capture.ops, worst.snapshot.player.image);
+    std::vector<DrawOp> plain(1);
+    plain[0].kind = DrawKind::Blend;
+    plain[0].strength = 255;
+    auto once = [](auto&& issue) {
+        auto t0 = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        issue();
+        flush();
+        return micros(Clock::now() - t0);
+    };
+    std::vector<double> base;
+    std::map<std::string, std::vector<double>> layer, floor;
+    for (int i = 0; i < 301; i++) {
+        base.push_back(once([] {}));
+        for (auto& [name, ops] : parts) {
+            layer[name].push_back(once([&] {
+                replay_through_layer(ops);
+                replay_through_layer(plain);
+            }));
+            floor[name].push_back(once([&] { floor_draw(ops); }));
+        }
+    }
+    double b = stats_of(base).median;
+    std::printf("\nworst-case frame by part, medians (clear and flush, %.1f us, taken off):\n", b);
+    std::printf("| %-14s | %6s | %12s | %12s |\n", "part", "draws", "SDL layer", "floor");
+    double layer_sum = 0, floor_sum = 0;
+    for (auto& [name, ops] : parts) {
+        double l = stats_of(layer[name]).median - b, f = stats_of(floor[name]).median - b;
+        layer_sum += l;
+        floor_sum += f;
+        std::printf("| %-14s | %6zu | %9.1f us | %9.1f us |\n", name.c_str(), ops.size(), l, f);
+    }
+    std::printf("| %-14s | %6zu | %9.1f us | %9.1f us |\n", "sum", capture.ops.size(), layer_sum,
+                floor_sum);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -337,7 +392,14 @@ int main(int argc, char** argv) {
 
     // Google Benchmark flags pass through; by default the draw and floor runs
     // are interleaved so that both see the same machine.
-    std::vector<char*> args(argv, argv + argc);
+    std::vector<char*> args;
+    bool breakdown = false;
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--breakdown") == 0)
+            breakdown = true;
+        else
+            args.push_back(argv[i]);
+    }
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.push_back(interleave.data());
     int arg_count = static_cast<int>(args.size());
@@ -360,21 +422,33 @@ int main(int argc, char** argv) {
     const int repetitions = 9;
     if (ready.particles && ready.play_step)
         benchmark::RegisterBenchmark("play_step", bench_play_step)
-            ->UseManualTime()->Repetitions(repetitions)->MinTime(0.1);
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.1);
     if (ready.particles && ready.drawing && floor_ready) {
         benchmark::RegisterBenchmark("draw_play_screen", bench_draw)
-            ->UseManualTime()->Repetitions(repetitions)->MinTime(0.2);
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.2);
         benchmark::RegisterBenchmark("sdl_floor", bench_floor)
-            ->UseManualTime()->Repetitions(repetitions)->MinTime(0.2);
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.2);
     }
     if (ready.particles && ready.play_step && ready.drawing)
         benchmark::RegisterBenchmark("worst_frame", bench_worst_frame)
-            ->UseManualTime()->Repetitions(repetitions)->MinTime(0.2);
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.2);
     if (ready.stage_one && ready.play_step && ready.drawing)
         benchmark::RegisterBenchmark("stage1_frame", bench_stage_one_frame)
-            ->UseManualTime()->Repetitions(repetitions)->MinTime(0.2);
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.2);
     QuietReporter quiet;
-    if (ready.particles && (ready.play_step || ready.drawing)) benchmark::RunSpecifiedBenchmarks(&quiet);
+    if (ready.particles && (ready.play_step || ready.drawing))
+        benchmark::RunSpecifiedBenchmarks(&quiet);
+    if (breakdown && floor_ready) print_breakdown();
     floor_close();
     platform_end();
 
@@ -385,7 +459,8 @@ int main(int argc, char** argv) {
     std::vector<double> headless = measure_headless(dir, &headless_note);
 
     std::printf("\nBrickwalk frame costs: SDL %s renderer, video driver %s, 600x400, unpaced\n",
-                info.name ? info.name : "?", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "dummy");
+                info.name ? info.name : "?",
+                SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "dummy");
     std::printf("worst case: %d enemies walking, %d particles, reversed player, switch cells "
                 "converging, %zu draw calls\n\n",
                 worst.enemies_walking, worst.particles_alive, capture.ops.size());
@@ -402,8 +477,8 @@ int main(int argc, char** argv) {
     if (draw.count && floor.count)
         print_row("   ratio draw / floor", format("%.2f x", draw.median / floor.median),
                   format("%.2f x", draw.min / floor.min), "<= 1.20 x");
-    print_time_row("3. whole frame, worst case (step+draw+present)", "worst_frame", "< 4000 us median",
-                   ready.play_step && ready.drawing, ready.why_not);
+    print_time_row("3. whole frame, worst case (step+draw+present)", "worst_frame",
+                   "< 4000 us median", ready.play_step && ready.drawing, ready.why_not);
     print_time_row("   whole frame, stage 1 as it plays", "stage1_frame", "< 1000 us median",
                    ready.stage_one && ready.play_step && ready.drawing,
                    ready.stage_one ? ready.why_not : "stage 1 is not set up by reset_new_game");

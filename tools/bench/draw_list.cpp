@@ -100,3 +100,55 @@ void wrap_draw_text(int32_t x, int32_t y, uint32_t colour, const char* format, .
     }
     real_draw_text(x, y, colour, "%s", buffer);
 }
+
+void replay_through_layer(const std::vector<DrawOp>& ops) {
+    for (const DrawOp& op : ops) {
+        switch (op.kind) {
+        case DrawKind::Image: real_draw_image(op.x, op.y, op.image, op.transparent); break;
+        case DrawKind::Rotated:
+            real_draw_image_rotated(op.x, op.y, op.scale, op.angle, op.image, op.transparent,
+                                    op.mirror);
+            break;
+        case DrawKind::Blend: real_set_blend_mode(op.mode, op.strength); break;
+        case DrawKind::Text: real_draw_text(op.x, op.y, op.colour, "%s", op.text.c_str()); break;
+        }
+    }
+}
+
+std::map<std::string, std::vector<DrawOp>> split_by_part(const std::vector<DrawOp>& ops,
+                                                         int32_t player_image) {
+    std::map<std::string, std::vector<DrawOp>> parts;
+    int32_t mode = 0;
+    for (const DrawOp& op : ops) {
+        std::string part;
+        switch (op.kind) {
+        case DrawKind::Blend:
+            mode = op.mode;
+            part = "glow";
+            break;
+        case DrawKind::Text: part = "panel texts"; break;
+        case DrawKind::Image:
+            if (mode == 2)
+                part = "glow";
+            else if (op.x == 0 && op.y == 0)
+                part = "background";
+            else if (op.x == 400 && op.y == 0)
+                part = "panel image";
+            else if (op.x >= 400)
+                part = "panel icons";
+            else
+                part = "cells";
+            break;
+        case DrawKind::Rotated:
+            if (!op.transparent)
+                part = "enemies";
+            else if (op.image == player_image && op.scale == 1.0)
+                part = "player";
+            else
+                part = "particles";
+            break;
+        }
+        parts[part].push_back(op);
+    }
+    return parts;
+}

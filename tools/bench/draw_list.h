@@ -22,10 +22,19 @@ struct DrawOp {
 };
 
 struct DrawCapture {
-    bool on = false;                        // record draws while set
-    std::vector<DrawOp> ops;                // the frame's draws in order
-    std::map<int32_t, std::string> files;   // image handle -> file name it was loaded from
-    int64_t draws_seen = 0;                 // draws counted even while not recording
+    bool on = false;                      // record draws while set
+    std::vector<DrawOp> ops;              // the frame's draws in order
+    std::map<int32_t, std::string> files; // image handle -> file name it was loaded from
+    int64_t draws_seen = 0;               // draws counted even while not recording
 };
 
 extern DrawCapture capture;
+
+// Issues `ops` through the SDL layer's own operations (not through the
+// recording stand-ins).
+void replay_through_layer(const std::vector<DrawOp>& ops);
+
+// The frame's draws by what they show (background, cells, glow, particles,
+// enemies, player, panel image, icons, texts), each in its original order.
+std::map<std::string, std::vector<DrawOp>> split_by_part(const std::vector<DrawOp>& ops,
+                                                         int32_t player_image);

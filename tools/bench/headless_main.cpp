@@ -37,8 +37,10 @@ static RunResult run_once(bool record) {
         if (game.phase == Play) {
             result.play_frames++;
             result.stages.insert(game.stage);
-            if (!have_x) first_x = game.player.x, have_x = true;
-            else if (game.player.x != first_x) result.player_moved = true;
+            if (!have_x)
+                first_x = game.player.x, have_x = true;
+            else if (game.player.x != first_x)
+                result.player_moved = true;
         }
         if (frames >= (record ? 200 : frames_per_run)) {
             end = Clock::now();
@@ -47,7 +49,8 @@ static RunResult run_once(bool record) {
     };
     game_main();
     int frames = record ? 200 : frames_per_run;
-    result.micros_per_frame = std::chrono::duration<double, std::micro>(end - start).count() / frames;
+    result.micros_per_frame =
+        std::chrono::duration<double, std::micro>(end - start).count() / frames;
     return result;
 }
 
@@ -76,8 +79,9 @@ int main() {
         stages.insert(r.stages.begin(), r.stages.end());
         play_frames += r.play_frames;
     }
-    std::fprintf(out, "note %d frames a run; %.0f%% of frames in play; stages played:",
-                 frames_per_run, 100.0 * play_frames / (double(runs) * frames_per_run));
+    std::fprintf(out,
+                 "note %d frames a run; %.0f%% of frames in play; stages played:", frames_per_run,
+                 100.0 * play_frames / (double(runs) * frames_per_run));
     for (int s : stages) std::fprintf(out, " %d", s);
     std::fprintf(out, "\n");
     return 0;

@@ -29,19 +29,18 @@ SDL_Renderer* target = nullptr;
 std::map<int32_t, FloorImage> images;
 std::map<size_t, FloorText> texts; // by index of the text op in the list
 
-SDL_Texture* texture_in(SDL_Surface* source, Uint32 format, SDL_BlendMode mode,
-                        bool full_alpha) {
+SDL_Texture* texture_in(SDL_Surface* source, Uint32 format, SDL_BlendMode mode, bool full_alpha) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, format, 0);
     if (!converted) return nullptr;
     if (full_alpha) {
         for (int y = 0; y < converted->h; y++) {
-            Uint32* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) +
+                                                    y * converted->pitch);
             for (int x = 0; x < converted->w; x++) row[x] |= 0xFF000000u;
         }
     }
-    SDL_Texture* texture = SDL_CreateTexture(target, format, SDL_TEXTUREACCESS_STATIC,
-                                             converted->w, converted->h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(target, format, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
     if (texture) {
         SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
         SDL_SetTextureBlendMode(texture, mode);
@@ -100,7 +99,8 @@ bool floor_open(SDL_Renderer* renderer, SDL_Window* window, const DrawCapture& l
     int font_index = 0;
     std::string font_path = japanese_font(&font_index);
     if (!TTF_WasInit()) TTF_Init();
-    TTF_Font* font = font_path.empty() ? nullptr : TTF_OpenFontIndex(font_path.c_str(), 16, font_index);
+    TTF_Font* font =
+        font_path.empty() ? nullptr : TTF_OpenFontIndex(font_path.c_str(), 16, font_index);
     bool ok = true;
     for (size_t i = 0; i < list.ops.size(); i++) {
         const DrawOp& op = list.ops[i];
@@ -110,7 +110,8 @@ bool floor_open(SDL_Renderer* renderer, SDL_Window* window, const DrawCapture& l
             SDL_Surface* surface = TTF_RenderUTF8_Blended(font, op.text.c_str(), fg);
             if (!surface) return false;
             FloorText text;
-            text.texture = texture_in(surface, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, false);
+            text.texture =
+                texture_in(surface, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, false);
             text.width = surface->w;
             text.height = surface->h;
             SDL_FreeSurface(surface);

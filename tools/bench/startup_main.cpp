@@ -29,4 +29,6 @@ int wrap_process_messages() {
     return real_process_messages();
 }
 
-int main() { return game_main(); }
+int main() {
+    return game_main();
+}

@@ -25,7 +25,7 @@ int32_t solid_of_kind(int32_t kind) {
 static const int walk_rows[] = {4, 8, 12, 16};
 
 static int32_t kind_at(int col, int row) {
-    if (row == 0) return Wall; // the reversed player's ceiling
+    if (row == 0) return Wall;     // the reversed player's ceiling
     if (row == 1) return RedGhost; // in line with state 0: passable, unchanged
     for (int w : walk_rows) {
         if (row == w) return YellowGhost;     // in line with state 0: passable
@@ -37,8 +37,7 @@ static int32_t kind_at(int col, int row) {
     return converging[(col + row) % 4];
 }
 
-static Actor make_actor(float x, float y, float vx, int32_t kind, uint8_t ceiling,
-                        int32_t image) {
+static Actor make_actor(float x, float y, float vx, int32_t kind, uint8_t ceiling, int32_t image) {
     Actor a{};
     a.x = x;
     a.y = y;
@@ -80,8 +79,8 @@ void build_worst_case(WorstCase* out) {
     board_cell(10, 4)->kind = PlacedBlock;
     board_cell(10, 4)->solid = 1;
 
-    game.player = make_actor(100.0f, 20.0f, 1.0f, PLAYER_KIND, 1,
-                             platform_load_image("date\\char.png"));
+    game.player =
+        make_actor(100.0f, 20.0f, 1.0f, PLAYER_KIND, 1, platform_load_image("date\\char.png"));
     game.player.flip_charge = 20;
 
     const int32_t enemy_images[3] = {platform_load_image("date\\enemy1.png"),
@@ -90,7 +89,7 @@ void build_worst_case(WorstCase* out) {
     for (int i = 0; i < ENEMY_COUNT; i++) {
         int lane = i % 4;
         int kind = 1 + (i / 4) % 3;
-        float x = float((i / 4) * 7 % 361) + 10.0f; // 10..370, away from the edges
+        float x = float((i / 4) * 7 % 361) + 10.0f;            // 10..370, away from the edges
         if (lane == 0 && x > 190.0f && x < 240.0f) x += 60.0f; // clear of the breaker
         float vx = (i / 4) % 2 ? 1.0f : -1.0f;
         game.enemies[i] = make_actor(x, float(walk_rows[lane] * CELL_PIXELS), vx, kind, 0,

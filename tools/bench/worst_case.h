@@ -6,9 +6,9 @@
 #include "shell/game_state.h"
 
 struct WorstCase {
-    GameState snapshot;   // the record as the worst-case frame starts
-    int particles_alive;  // 1000 when spawn_burst fills the pool
-    int enemies_walking;  // 200
+    GameState snapshot;  // the record as the worst-case frame starts
+    int particles_alive; // 1000 when spawn_burst fills the pool
+    int enemies_walking; // 200
 };
 
 // Needs the platform started and load_assets run (real layer or double).
