@@ -24,15 +24,6 @@ namespace {
 const char* const particle_files[] = {"date/chip.png", "date/chip2.png", "date/chip3.png",
                                       "date/chip4.png", "date/chip5.png"};
 
-long resident_bytes() {
-    long size = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 void empty_particle_pool() {
     for (Particle& p : game.particles) p.life = 0;
 }
@@ -41,42 +32,6 @@ int particles_alive() {
     int n = 0;
     for (const Particle& p : game.particles) n += p.life > 0;
     return n;
-}
-
-void frame() {
-    play_step();
-    draw_play_screen();
-    platform_present();
-    platform_clear();
-    platform_process_messages();
-}
-
-// A reversed player walking to and fro under a ceiling of walls, nothing
-// else on the board: it stays alive, reversed and in play for ever.
-void set_up_reversed_walker() {
-    game.phase = Play;
-    game.stage = 1;
-    game.lives = 3;
-    game.dead = 0;
-    game.time_left = 50;
-    for (int c = 0; c < BOARD_SIZE; c++)
-        for (int r = 0; r < BOARD_SIZE; r++) {
-            Cell* cell = board_cell(c, r);
-            cell->kind = r == 0 ? Wall : Empty;
-            cell->solid = r == 0;
-        }
-    for (Actor& e : game.enemies) e.alive = 0;
-    empty_particle_pool();
-    Actor& p = game.player;
-    p = Actor{};
-    p.x = 0.0f;
-    p.y = 20.0f;
-    p.vx = 1.0f;
-    p.kind = PLAYER_KIND;
-    p.ceiling = 1;
-    p.grounded = 1;
-    p.image = platform_load_image("date\\char.png");
-    p.height = p.width = p.hit_height = p.hit_width = CELL_PIXELS;
 }
 
 class LongPlay : public ::testing::Test {

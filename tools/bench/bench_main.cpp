@@ -82,33 +82,47 @@ void bench_play_step(benchmark::State& state) {
     }
 }
 
-// 2a. The game's drawing of the worst-case frame, through the SDL layer.
-void bench_draw(benchmark::State& state) {
-    auto& out = samples["draw"];
-    for (auto _ : state) {
-        restore(worst.snapshot);
-        auto t0 = Clock::now();
-        platform_clear();
-        draw_play_screen();
-        flush();
-        auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        out.push_back(micros(t1 - t0));
-    }
+// 2. The game's drawing of the worst-case frame through the SDL layer, and
+// the same draws straight to SDL, in pairs: the two take turns frame by frame
+// (first one, then the other, swapping each time), so that a busy moment of
+// the machine falls on both alike; the ratio is taken pair by pair.
+double time_game_draw() {
+    restore(worst.snapshot);
+    auto t0 = Clock::now();
+    platform_clear();
+    draw_play_screen();
+    flush();
+    return micros(Clock::now() - t0);
 }
 
-// 2b. The same draws straight to SDL.
-void bench_floor(benchmark::State& state) {
-    auto& out = samples["floor"];
+double time_floor_draw() {
+    auto t0 = Clock::now();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    floor_draw(capture.ops);
+    flush();
+    return micros(Clock::now() - t0);
+}
+
+void bench_draw_against_floor(benchmark::State& state) {
+    auto& draws = samples["draw"];
+    auto& floors = samples["floor"];
+    auto& ratios = samples["ratio"];
+    bool game_first = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        floor_draw(capture.ops);
-        flush();
-        auto t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        out.push_back(micros(t1 - t0));
+        double game_us, floor_us;
+        if (game_first) {
+            game_us = time_game_draw();
+            floor_us = time_floor_draw();
+        } else {
+            floor_us = time_floor_draw();
+            game_us = time_game_draw();
+        }
+        game_first = !game_first;
+        draws.push_back(game_us);
+        floors.push_back(floor_us);
+        ratios.push_back(game_us / floor_us);
+        state.SetIterationTime((game_us + floor_us) / 1e6);
     }
 }
 
@@ -217,6 +231,16 @@ Stats stats_of(std::vector<double> v) {
     s.min = v.front();
     s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     return s;
+}
+
+std::string load_average() {
+    char buffer[128] = {0};
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f) return "?";
+    if (!std::fgets(buffer, sizeof buffer, f)) buffer[0] = 0;
+    std::fclose(f);
+    std::string s = buffer;
+    return s.substr(0, s.find(' '));
 }
 
 std::string program_dir(const char* argv0) {
@@ -405,6 +429,7 @@ int main(int argc, char** argv) {
     int arg_count = static_cast<int>(args.size());
     benchmark::Initialize(&arg_count, args.data());
 
+    std::string load_at_start = load_average();
     game_state_init();
     if (platform_start() == -1) {
         std::fprintf(stderr, "the SDL layer did not start\n");
@@ -426,14 +451,10 @@ int main(int argc, char** argv) {
             ->Repetitions(repetitions)
             ->MinTime(0.1);
     if (ready.particles && ready.drawing && floor_ready) {
-        benchmark::RegisterBenchmark("draw_play_screen", bench_draw)
+        benchmark::RegisterBenchmark("draw_against_floor", bench_draw_against_floor)
             ->UseManualTime()
             ->Repetitions(repetitions)
-            ->MinTime(0.2);
-        benchmark::RegisterBenchmark("sdl_floor", bench_floor)
-            ->UseManualTime()
-            ->Repetitions(repetitions)
-            ->MinTime(0.2);
+            ->MinTime(0.4);
     }
     if (ready.particles && ready.play_step && ready.drawing)
         benchmark::RegisterBenchmark("worst_frame", bench_worst_frame)
@@ -474,8 +495,9 @@ int main(int argc, char** argv) {
     print_time_row("   SDL floor: same draws straight to SDL", "floor", "as low as SDL allows",
                    ready.drawing && floor_ready, "");
     Stats draw = stats_of(samples["draw"]), floor = stats_of(samples["floor"]);
+    Stats ratio = stats_of(samples["ratio"]);
     if (draw.count && floor.count)
-        print_row("   ratio draw / floor", format("%.2f x", draw.median / floor.median),
+        print_row("   ratio draw / floor (pair by pair; of mins)", format("%.2f x", ratio.median),
                   format("%.2f x", draw.min / floor.min), "<= 1.20 x");
     print_time_row("3. whole frame, worst case (step+draw+present)", "worst_frame",
                    "< 4000 us median", ready.play_step && ready.drawing, ready.why_not);
@@ -502,6 +524,9 @@ int main(int argc, char** argv) {
                 samples["worst_frame"].size(), samples["stage1_frame"].size(), startup.size(),
                 headless.size());
     if (!headless_note.empty() && h.count) std::printf("headless: %s\n", headless_note.c_str());
-    std::printf("data folder: %d entries in date/\n", data_files);
+    std::printf("data folder: %d entries in date/; load average %s at the start, %s at the end "
+                "(%ld cores)\n",
+                data_files, load_at_start.c_str(), load_average().c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN));
     return 0;
 }
