@@ -111,6 +111,10 @@ static void trace_line(int f) {
                 "time %2d stock %d keys %d picks %d\n",
                 f, p.x, p.y, p.vx, p.vy, p.grounded, p.ceiling, p.flip_charge, centre_kind(),
                 game.time_left, game.block_stock, game.keys, game.pickaxes);
+    for (const Actor& e : game.enemies)
+        if (e.alive > 0)
+            std::printf("      enemy %d x %7.2f y %7.2f vx %5.2f ceil %d\n", e.kind, e.x, e.y, e.vx,
+                        e.ceiling);
 }
 
 // Plays the stage already entered from its first play frame until it is
