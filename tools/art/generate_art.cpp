@@ -882,8 +882,11 @@ int main(int argc, char** argv) {
     {
         Canvas bg = make_canvas(400, 400, rgb(0, 0, 0));
         dusk_scene(bg, 0xD05Eu, [](int, int) { return false; });
-        // Keep the board calm: the cells must stand out against it.
-        for (auto& p : bg.px) p = mix(p, rgb(20, 22, 50), 0.25);
+        // Keep the board calm: the cells must stand out against it, also
+        // against the bright snow near the bottom.
+        for (int y = 0; y < bg.h; ++y)
+            for (int x = 0; x < bg.w; ++x)
+                put(bg, x, y, mix(get(bg, x, y), rgb(20, 22, 50), 0.2 + 0.3 * y / bg.h));
         write("haikei.png", bg);
     }
     {
