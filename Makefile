@@ -38,6 +38,8 @@ test: build
 # contact sheet in docs/.
 art: build
 	./$(BUILD)/generate_art date
+	./$(BUILD)/generate_sounds date/wav
+	./$(BUILD)/generate_music date/snow4.mid
 	./$(BUILD)/art_contact_sheet date docs/art_contact_sheet.png
 
 format:
