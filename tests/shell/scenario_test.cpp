@@ -80,6 +80,69 @@ TEST(Scenario, BreakingTheBrickDropsThePlayerOntoTheGoalOnTheExpectedFrame) {
     }
 }
 
+// The player walks right along a floor from x 40 (x = 40 + f in frame f),
+// into a brick in column 8 that turns it back at x 140 in frame 100. Broken
+// in time, the brick lets it walk on to the goal in column 12, whose column
+// its centre reaches at x 230, in frame 190. Broken in frame 100 itself, the
+// brick is still solid for that step's motion: the player turns back, meets
+// the left edge at x 0 in frame 240, is turned there in frame 241 and walks
+// 230 pixels again, reaching the goal in frame 471.
+// clang-format off
+const std::vector<std::string> corridor_stage = {
+    "....................", // 0
+    "....................", // 1
+    "....................", // 2
+    "....................", // 3
+    "....................", // 4
+    "....................", // 5
+    "....................", // 6
+    "....................", // 7
+    "....................", // 8
+    "..S.....b...G.......", // 9
+    "####################", // 10
+    "....................", // 11
+    "....................", // 12
+    "....................", // 13
+    "....................", // 14
+    "....................", // 15
+    "....................", // 16
+    "....................", // 17
+    "....................", // 18
+    "....................", // 19
+};
+// clang-format on
+
+TEST(Scenario, ABrickBrokenInTheStepItTurnsThePlayerStillTurnsIt) {
+    struct Case {
+        int click_frame; // -1: no click
+        int clear_frame; // -1: never cleared
+        int32_t score;   // bonus: the clock loses a unit every 101 steps
+    } cases[] = {
+        {20, 190, 490},
+        {99, 190, 490},
+        {100, 471, 460},
+        {-1, -1, 0},
+    };
+    ScenarioFolder folder({stage_from_picture(corridor_stage)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("click at frame " + std::to_string(c.click_frame));
+        std::vector<ScenarioInput> script = {press_confirm(0)};
+        if (c.click_frame >= 0) script.push_back(click_cell(c.click_frame, 8, 9));
+
+        const ScenarioRun run = run_scenario(script, 600, true);
+
+        EXPECT_EQ(run.clear_frame, c.clear_frame);
+        EXPECT_EQ(run.miss_frame, -1);
+        if (c.clear_frame >= 0) {
+            EXPECT_EQ(game.player.x, 230.0f);
+            EXPECT_EQ(game.player.y, 180.0f);
+            EXPECT_EQ(game.score, c.score);
+        } else {
+            EXPECT_EQ(game.phase, Play);
+        }
+    }
+}
+
 TEST(Scenario, StageFromPictureListsTheBoardColumnByColumn) {
     std::vector<std::string> rows(BOARD_SIZE, std::string(BOARD_SIZE, '.'));
     rows[0][1] = 'S'; // column 1, row 0
