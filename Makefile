@@ -11,7 +11,7 @@ PACKAGES = g++ cmake make pkg-config \
   clang libclang-rt-14-dev \
   xvfb xdotool imagemagick x11-utils
 
-.PHONY: deps build run test clean format
+.PHONY: deps build run test clean format art
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -33,6 +33,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+
+# Regenerates every picture, sound and the music of date/ from tools/, and the
+# contact sheet in docs/.
+art: build
+	./$(BUILD)/generate_art date
+	./$(BUILD)/art_contact_sheet date docs/art_contact_sheet.png
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "shell/file_path.h"
 #include "shell/game_state.h"
+#include "shell/text_reader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,68 +14,12 @@ constexpr int LAST_STAGE = 20;
 constexpr int STAGE_AFTER_LAST = 21; // reached by clearing the last stage: the game is over
 constexpr int STAGE_CLOCK = 50;
 
-// The stage text, read one character at a time either from memory or from an
-// open file through a small buffer, so a file of any size costs the same
-// memory and only what 400 integers need is ever read.
-struct StageText {
-    const char* data; // characters not yet consumed are data[pos..size)
-    size_t pos;
-    size_t size;
-    std::FILE* file; // refills `buffer` when the data runs out; nullptr for memory
-    bool failed;     // once set, every later read fails at once
-    char buffer[4096];
-};
-
-static int peek_char(StageText* text) {
-    if (text->pos == text->size && text->file) {
-        text->size = std::fread(text->buffer, 1, sizeof text->buffer, text->file);
-        text->data = text->buffer;
-        text->pos = 0;
-    }
-    if (text->pos == text->size) return EOF;
-    return static_cast<unsigned char>(text->data[text->pos]);
-}
-
-static bool is_stage_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-static bool is_digit(int c) {
-    return c >= '0' && c <= '9';
-}
-
-// One integer: white space, an optional sign, decimal digits. Fails (for good)
-// at the end of the text, on a token without digits, and on a value outside
-// 32 bits; the character after the digits is left for the next read.
-static bool read_stage_integer(StageText* text, int32_t* value) {
-    if (text->failed) return false;
-    while (is_stage_space(peek_char(text))) text->pos++;
-    int c = peek_char(text);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        text->pos++;
-        c = peek_char(text);
-    }
-    if (!is_digit(c)) {
-        text->failed = true;
-        return false;
-    }
-    // The magnitude is kept at most one digit past the 32-bit limit, so the
-    // 64-bit sum can never overflow however many digits follow.
-    const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : int64_t(INT32_MAX);
-    int64_t magnitude = 0;
-    while (is_digit(c)) {
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit) {
-            text->failed = true;
-            return false;
-        }
-        text->pos++;
-        c = peek_char(text);
-    }
-    *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
-    return true;
+// A failed read stops the reader for good: nothing after the first bad
+// token is read, however it looks.
+static bool read_stage_integer(TextReader* text, bool* failed, int32_t* value) {
+    if (*failed) return false;
+    if (!text_read_integer(text, value)) *failed = true;
+    return !*failed;
 }
 
 static const struct {
@@ -117,11 +62,11 @@ static bool is_spawn_code(int32_t code) {
     return false;
 }
 
-static void read_board(StageText* text) {
+static void read_board(TextReader* text, bool failed) {
     for (int col = 0; col < BOARD_SIZE; col++) {
         for (int row = 0; row < BOARD_SIZE; row++) {
             int32_t code;
-            if (!read_stage_integer(text, &code)) continue; // stays Empty
+            if (!read_stage_integer(text, &failed, &code)) continue; // stays Empty
             // Codes the game has no rule or image for would index the tile
             // and rule tables out of range; they become free space.
             if (!is_cell_kind(code)) code = Empty;
@@ -174,19 +119,21 @@ static void take_switch_states() {
 static void set_up_stage(std::FILE* file, const char* memory, size_t memory_size) {
     game.time_left = STAGE_CLOCK;
 
-    StageText text;
-    text.data = memory;
-    text.pos = 0;
-    text.size = memory ? memory_size : 0;
-    text.file = file;
-    text.failed = !(file || memory) || game.stage < FIRST_STAGE || game.stage > LAST_STAGE;
+    TextReader text;
+    if (file)
+        text_reader_from_file(&text, file);
+    else
+        text_reader_from_memory(&text, memory, memory_size);
+    // No file is opened for numbers without a stage, and a file that could
+    // not be opened leaves the reader failed from the start.
+    bool failed = !(file || memory) || game.stage < FIRST_STAGE || game.stage > LAST_STAGE;
 
     if (game.stage == STAGE_AFTER_LAST) game.phase = GameOver;
 
     for (int col = 0; col < BOARD_SIZE; col++)
         for (int row = 0; row < BOARD_SIZE; row++) *board_cell(col, row) = Cell{Empty, 0};
 
-    read_board(&text);
+    read_board(&text, failed);
     place_player();
     take_switch_states();
 

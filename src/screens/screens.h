@@ -1,13 +1,18 @@
 // Screens outside play and the save file.
 #pragma once
 
+#include <cstddef>
+
 // --- title.cpp ---
-void title_screen();
-void reset_new_game();
+void title_screen();   // per-frame handler of the title: menu, best score, game start
+void reset_new_game(); // counters, player, enemy and particle slots; sets up stage 1
 
 // --- save_file.cpp ---
-void read_save_file();
-void write_save_file();
+void read_save_file();  // date\save.dat into hi_score and continue_stage; missing: nothing read
+void write_save_file(); // hi_score and continue_stage as "%d,%d", replacing the old save whole
+// The save file's reading rule over `size` bytes of `text` (need not end in a
+// NUL; nullptr reads nothing).
+void read_save_text(const char* text, size_t size);
 
 // --- between.cpp ---
 void ready_screen(int cleared); // ready (0) and stage-clear (1) screens

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 struct TempFolder {
     std::filesystem::path previous;
@@ -46,5 +48,33 @@ struct TempFolder {
         std::ostringstream contents;
         contents << in.rdbuf();
         return contents.str();
+    }
+};
+
+// Counts the complete saves that land on date/save.dat: each one is a file
+// renamed onto that name (or, for a writer without a temporary file, a close
+// after writing).
+struct SaveWatch {
+    int fd;
+    SaveWatch() {
+        fd = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(fd, "date", IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~SaveWatch() { close(fd); }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+
+    int saves() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) return count;
+            for (char* p = buffer; p < buffer + n;) {
+                auto* event = reinterpret_cast<inotify_event*>(p);
+                if (event->len && std::string(event->name) == "save.dat") count++;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
     }
 };
