@@ -192,6 +192,40 @@ TEST_F(MotionTest, UnderReversedGravityTheHeadBumpIsTheLandingOnTheCeiling) {
     EXPECT_FLOAT_EQ(a.y, 20);
 }
 
+TEST_F(MotionTest, TheHeadBumpNeedsTheTopEdgeBelowTheTopOfTheBoard) {
+    struct Case {
+        float start_y;
+        float want_y, want_vy;
+    } cases[] = {
+        {1.0f, 20, 0},   // rises to 0.5: head in row 0, bumped down under it
+        {0.5f, 0, 0.5f}, // rises to exactly 0: no bump
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start_y);
+        SetUp();
+        put_row(0, Brick);
+        Actor a = make_actor(100, c.start_y, 1, 1);
+        a.vy = 1;
+        move_actor(&a);
+        EXPECT_FLOAT_EQ(a.y, c.want_y);
+        EXPECT_FLOAT_EQ(a.vy, c.want_vy);
+    }
+}
+
+TEST_F(MotionTest, UnderReversedGravityTheTopRowHoldsNothingOnceTheTopEdgeIsAtZero) {
+    // The support test finds row 0 but needs y above 0; the feet landing then
+    // puts the actor on top of row 0, above the board.
+    put_row(0, Brick);
+    game.player = make_actor(100, 0, 1, PLAYER_KIND);
+    game.player.ceiling = 1;
+    game.player.flip_charge = 5;
+    move_actor(&game.player);
+    EXPECT_EQ(game.player.grounded, 0);
+    EXPECT_EQ(game.player.flip_charge, 5);
+    EXPECT_FLOAT_EQ(game.player.vy, 0.5f);
+    EXPECT_FLOAT_EQ(game.player.y, -20);
+}
+
 // ---- doors ----
 
 struct SideDoorCase {
@@ -286,6 +320,33 @@ TEST_F(MotionTest, ADoorOverTheHeadStopsARisingActorUnlessThePlayerHoldsAKey) {
     }
 }
 
+TEST_F(MotionTest, UnderReversedGravityADoorHoldsThePlayerWhateverItsKeys) {
+    struct Case {
+        const char* name;
+        int kind, keys;
+        float want_y;
+        int want_grounded;
+        bool door_opens;
+    } cases[] = {
+        {"player, no key", PLAYER_KIND, 0, 20, 1, false},
+        {"player, one key: held, then opens it overhead", PLAYER_KIND, 1, 20, 1, true},
+        {"enemy, no keys: put back by the head bump", 1, 0, 20, 0, false},
+        {"enemy while the player holds a key: rises into it", 1, 1, 19.5f, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        put(5, 0, Door);
+        game.keys = c.keys;
+        Actor a = make_actor(100, 20, 1, c.kind);
+        a.ceiling = 1;
+        move_actor(&a);
+        EXPECT_FLOAT_EQ(a.y, c.want_y);
+        EXPECT_EQ(a.grounded, c.want_grounded);
+        EXPECT_EQ(kind_at(5, 0), c.door_opens ? Empty : Door);
+    }
+}
+
 // ---- enemy rules ----
 
 struct LedgeCase {
@@ -303,6 +364,8 @@ TEST_F(MotionTest, EnemiesOfKindTwoTurnBackAtLedgesAndSpikes) {
         {"kind 2 walking right onto a spike", 2, 100, 1, Spike, 100, -1},
         {"kind 2 walking right onto a key", 2, 100, 1, Key, 101, 1},
         {"kind 1 walks off", 1, 100, 1, Empty, 101, 1},
+        {"kind 3 walks off", 3, 100, 1, Empty, 101, 1},
+        {"the player walks off", PLAYER_KIND, 100, 1, Spike, 101, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

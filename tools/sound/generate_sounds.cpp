@@ -37,6 +37,16 @@ struct Noise {
     }
 };
 
+// Every voice eases in over 1 ms and out over 4 ms, so one voice starting or
+// stopping inside a sound never clicks.
+double edges(size_t i, size_t count) {
+    const double in = 0.001 * rate, out = 0.004 * rate;
+    double g = 1.0;
+    if (double(i) < in) g = double(i) / in;
+    if (double(count - i) < out) g = std::min(g, double(count - i) / out);
+    return g;
+}
+
 // A sine whose frequency follows `freq(t)`: the phase is integrated, so
 // sweeps glide without jumps.
 void add_voice(Samples& s, double start, double length, const std::function<double(double)>& freq,
@@ -50,7 +60,7 @@ void add_voice(Samples& s, double start, double length, const std::function<doub
         double v = 0.0;
         for (size_t h = 0; h < harmonics.size(); ++h)
             v += harmonics[h] * std::sin(phase * double(h + 1));
-        s[first + i] += amp(t) * v;
+        s[first + i] += amp(t) * edges(i, count) * v;
     }
 }
 
@@ -65,7 +75,7 @@ void add_noise(Samples& s, double start, double length, uint32_t seed,
         double t = seconds_of(i);
         double a = 1.0 - std::exp(-2 * pi * cutoff(t) / rate);
         y += a * (n.next() - y);
-        s[first + i] += amp(t) * y;
+        s[first + i] += amp(t) * edges(i, count) * y;
     }
 }
 
