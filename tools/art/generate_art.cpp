@@ -405,8 +405,15 @@ Canvas orb(char colour) {
     fill_circle(c, 10, 8, 7.4, P('k'));
     fill_circle(c, 10, 8, 6.4, P(h.dark));
     fill_circle(c, 9.3, 7.3, 5.0, P(h.body));
-    fill_circle(c, 8.2, 6.2, 2.6, P(h.light));
-    fill_rect(c, 7, 4, 2, 2, P('w'));
+    // The ball carries the emblem of the blocks it makes solid, so the two
+    // states differ in shape as well as in colour.
+    Canvas mark = cell();
+    emblem(mark, colour, P(h.dark));
+    paste(c, mark, 0, -2);
+    ring(c, 10, 8, 5.2, 6.4, with_alpha(P(h.light), 110)); // glassy rim light
+    fill_rect(c, 6, 4, 2, 2, P('w'));
+    put(c, 8, 3, P(h.light));
+    put(c, 5, 6, P(h.light));
     return c;
 }
 
