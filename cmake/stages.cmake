@@ -27,3 +27,9 @@ add_test(NAME stage_solutions COMMAND verify_stages WORKING_DIRECTORY ${CMAKE_SO
 # The same solutions played as one game, stage after stage.
 add_test(NAME stage_solutions_in_one_game COMMAND verify_stages --chain
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The stage source reader and the file layout it writes.
+add_executable(stage_source_test tools/stages/stage_source_test.cpp)
+target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk_game
+                      GTest::gtest GTest::gtest_main)
+add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

@@ -192,6 +192,40 @@ TEST_F(MotionTest, UnderReversedGravityTheHeadBumpIsTheLandingOnTheCeiling) {
     EXPECT_FLOAT_EQ(a.y, 20);
 }
 
+TEST_F(MotionTest, TheHeadBumpNeedsTheTopEdgeBelowTheTopOfTheBoard) {
+    struct Case {
+        float start_y;
+        float want_y, want_vy;
+    } cases[] = {
+        {1.0f, 20, 0},   // rises to 0.5: head in row 0, bumped down under it
+        {0.5f, 0, 0.5f}, // rises to exactly 0: no bump
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start_y);
+        SetUp();
+        put_row(0, Brick);
+        Actor a = make_actor(100, c.start_y, 1, 1);
+        a.vy = 1;
+        move_actor(&a);
+        EXPECT_FLOAT_EQ(a.y, c.want_y);
+        EXPECT_FLOAT_EQ(a.vy, c.want_vy);
+    }
+}
+
+TEST_F(MotionTest, UnderReversedGravityTheTopRowHoldsNothingOnceTheTopEdgeIsAtZero) {
+    // The support test finds row 0 but needs y above 0; the feet landing then
+    // puts the actor on top of row 0, above the board.
+    put_row(0, Brick);
+    game.player = make_actor(100, 0, 1, PLAYER_KIND);
+    game.player.ceiling = 1;
+    game.player.flip_charge = 5;
+    move_actor(&game.player);
+    EXPECT_EQ(game.player.grounded, 0);
+    EXPECT_EQ(game.player.flip_charge, 5);
+    EXPECT_FLOAT_EQ(game.player.vy, 0.5f);
+    EXPECT_FLOAT_EQ(game.player.y, -20);
+}
+
 // ---- doors ----
 
 struct SideDoorCase {
@@ -226,6 +260,12 @@ TEST_F(MotionTest, DoorsTurnWalkersBackUnlessThePlayerHoldsAKey) {
         EXPECT_EQ(kind_at(9, 17), c.door_opens ? Empty : Door);
         EXPECT_EQ(game.keys, c.door_opens ? c.keys - 1 : c.keys);
         EXPECT_EQ(times_played(DoorOpenSound), c.door_opens ? 1 : 0);
+        // The burst of an opened door is at the player's centre after the step.
+        if (c.door_opens)
+            EXPECT_EQ(bursts_spawned(),
+                      (std::vector<Burst>{{static_cast<int>(a.x) + 10, 350, CHIP3}}));
+        else
+            EXPECT_TRUE(bursts_spawned().empty());
     }
 }
 
@@ -286,6 +326,33 @@ TEST_F(MotionTest, ADoorOverTheHeadStopsARisingActorUnlessThePlayerHoldsAKey) {
     }
 }
 
+TEST_F(MotionTest, UnderReversedGravityADoorHoldsThePlayerWhateverItsKeys) {
+    struct Case {
+        const char* name;
+        int kind, keys;
+        float want_y;
+        int want_grounded;
+        bool door_opens;
+    } cases[] = {
+        {"player, no key", PLAYER_KIND, 0, 20, 1, false},
+        {"player, one key: held, then opens it overhead", PLAYER_KIND, 1, 20, 1, true},
+        {"enemy, no keys: put back by the head bump", 1, 0, 20, 0, false},
+        {"enemy while the player holds a key: rises into it", 1, 1, 19.5f, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        put(5, 0, Door);
+        game.keys = c.keys;
+        Actor a = make_actor(100, 20, 1, c.kind);
+        a.ceiling = 1;
+        move_actor(&a);
+        EXPECT_FLOAT_EQ(a.y, c.want_y);
+        EXPECT_EQ(a.grounded, c.want_grounded);
+        EXPECT_EQ(kind_at(5, 0), c.door_opens ? Empty : Door);
+    }
+}
+
 // ---- enemy rules ----
 
 struct LedgeCase {
@@ -303,6 +370,8 @@ TEST_F(MotionTest, EnemiesOfKindTwoTurnBackAtLedgesAndSpikes) {
         {"kind 2 walking right onto a spike", 2, 100, 1, Spike, 100, -1},
         {"kind 2 walking right onto a key", 2, 100, 1, Key, 101, 1},
         {"kind 1 walks off", 1, 100, 1, Empty, 101, 1},
+        {"kind 3 walks off", 3, 100, 1, Empty, 101, 1},
+        {"the player walks off", PLAYER_KIND, 100, 1, Spike, 101, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,15 +417,16 @@ struct BreakCase {
     int block_col;
     float want_x, want_vx;
     bool breaks;
+    int burst_x; // the probe point that found the block
 };
 
 TEST_F(MotionTest, EnemiesOfKindThreeBreakPlacedBlocksFromBothSides) {
     const BreakCase cases[] = {
         {"kind 3 walking left: set on the block's right edge, walks on", 3, 100, -1, 4, 100, -1,
-         true},
-        {"kind 3 walking right: not set back at all", 3, 100, 1, 6, 101, 1, true},
-        {"kind 1 walking left turns", 1, 100, -1, 4, 100, 1, false},
-        {"kind 1 walking right turns", 1, 100, 1, 6, 100, -1, false},
+         true, 100},
+        {"kind 3 walking right: not set back at all", 3, 100, 1, 6, 101, 1, true, 121},
+        {"kind 1 walking left turns", 1, 100, -1, 4, 100, 1, false, 0},
+        {"kind 1 walking right turns", 1, 100, 1, 6, 100, -1, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,6 +442,10 @@ TEST_F(MotionTest, EnemiesOfKindThreeBreakPlacedBlocksFromBothSides) {
         EXPECT_EQ(solid_at(c.block_col, 17), 1); // the refresh clears it later
         EXPECT_EQ(game.block_stock, c.breaks ? 2 : 1);
         EXPECT_EQ(times_played(BreakSound), c.breaks ? 1 : 0);
+        if (c.breaks)
+            EXPECT_EQ(bursts_spawned(), (std::vector<Burst>{{c.burst_x, 350, CHIP2}}));
+        else
+            EXPECT_TRUE(bursts_spawned().empty());
     }
 }
 
