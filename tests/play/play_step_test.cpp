@@ -1,6 +1,8 @@
 // The order of one play step: retry, clicks, clock, motion, deaths, cell rules.
 #include "play_fixture.h"
 
+#include <cstdint>
+
 namespace {
 
 class PlayStepTest : public PlayTest {
@@ -82,6 +84,19 @@ TEST_F(PlayStepTest, TheClockLosesAUnitEvery101StepsAndStopsAtZero) {
     EXPECT_EQ(game.second_timer, 300);
     EXPECT_EQ(game.dead, 0);
     EXPECT_EQ(game.phase, Play);
+}
+
+TEST_F(PlayStepTest, StepCountersStopAtTheLargestIntInsteadOfOverflowing) {
+    stand_still(15, 9);
+    game.time_left = 0;
+    game.second_timer = INT32_MAX;
+    game.trigger_timer = INT32_MAX;
+    game.click_timer = INT32_MAX;
+    play_step();
+    EXPECT_EQ(game.second_timer, INT32_MAX);
+    EXPECT_EQ(game.trigger_timer, INT32_MAX);
+    EXPECT_EQ(game.click_timer, INT32_MAX);
+    EXPECT_EQ(game.time_left, 0);
 }
 
 // ---- enemies ----
