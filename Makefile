@@ -11,7 +11,7 @@ PACKAGES = g++ cmake make pkg-config \
   clang libclang-rt-14-dev \
   xvfb xdotool imagemagick x11-utils libx11-dev util-linux
 
-.PHONY: deps build run test clean format test-sanitize soak-sanitize fuzz soak
+.PHONY: deps build run test clean format art test-sanitize soak-sanitize fuzz soak
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -33,6 +33,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+
+# Regenerates every picture, sound and the music of date/ from tools/, and the
+# contact sheet in docs/.
+art: build
+	./$(BUILD)/generate_art date
+	./$(BUILD)/art_contact_sheet date docs/art_contact_sheet.png
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,5 +1,5 @@
 // The narrow seam between the game and the outside world. The game calls only
-// these operations; the SDL layer (sdl_platform.cpp) implements them for the
+// these operations; the SDL layer (sdl_*.cpp here) implements them for the
 // real program and a recording double implements them for the unit tests.
 // No SDL type crosses this header.
 #pragma once

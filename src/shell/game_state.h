@@ -133,7 +133,9 @@ struct GameState {
     int32_t img_background2;   // play background, stages 11..20
     int32_t img_cursor;        // title menu arrow
 
-    // --- counters of a game: set by reset_new_game ---
+    // --- counters of a game: lives, score and stage set by reset_new_game;
+    // hi_score and continue_stage read from the save file on every title
+    // frame; time_left set by every stage setup ---
     int32_t lives;          // 0 is the last life; below 0 ends the game
     int32_t score;          // score of the current game
     int32_t hi_score;       // best score, mirrored from the save file

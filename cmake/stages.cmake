@@ -1,0 +1,23 @@
+# Stage tools: the generator of the stage files from their readable sources,
+# the verifier that plays every stage's solution through the real frame loop,
+# and the preview renderer.
+add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
+target_include_directories(brickwalk_stage_source PUBLIC tools/stages)
+
+add_executable(make_stages tools/stages/make_stages.cpp)
+target_link_libraries(make_stages PRIVATE brickwalk_stage_source)
+
+add_executable(verify_stages tools/stages/verify_stages.cpp)
+target_link_libraries(verify_stages PRIVATE brickwalk_stage_source brickwalk_game
+                      brickwalk_fake_platform)
+
+# The committed stage files must be exactly what their sources give.
+add_test(NAME stage_files_match_sources
+         COMMAND make_stages --check tools/stages/src date/stages
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# Preview of a stage with the real art and drawing, through the SDL layer.
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/platform/platform_tools.h)
+  add_executable(preview_stage tools/stages/preview_stage.cpp)
+  target_link_libraries(preview_stage PRIVATE brickwalk_game brickwalk_platform_sdl)
+endif()

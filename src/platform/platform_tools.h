@@ -1,0 +1,30 @@
+// Extras of the SDL layer for tools, benchmarks and the layer's own tests.
+// The game itself never calls these. No SDL type crosses this header.
+#pragma once
+
+#include <cstdint>
+
+// --- frame ---
+// Turns the frame pacing of platform_present on (1, the default) or off (0):
+// previews and benchmarks run as fast as they can.
+void platform_set_paced(int on);
+// How present paces the frames: "vsync" (one frame per display refresh) or
+// "timer" (a steady 60 frames a second from the performance counter).
+const char* platform_pacing_rule();
+// Copies the draw target (600 by 400) into `pixels` as 0xAARRGGBB, row by
+// row. 0 on success, -1 when the platform is not started or reading fails.
+int platform_read_frame(uint32_t* pixels);
+// Saves the draw target as a PNG file at `path` (a host path). 0 on success.
+int platform_save_frame_png(const char* path);
+// The SDL id of the game window (0 when none), for tests that drive the mouse.
+uint32_t platform_window_id();
+
+// --- counters, since platform_start ---
+int32_t platform_image_file_reads(); // image files opened for reading
+int32_t platform_text_renders();     // texts rasterised (not served by the cache)
+
+// --- sound ---
+int platform_audio_open();                     // 1 when a sound device is open
+int32_t platform_last_sound_channel();         // mixer channel of the last play, -1 none
+int platform_channel_playing(int32_t channel); // 1 while the channel sounds
+int platform_music_playing();                  // 1 while music plays

@@ -1,0 +1,158 @@
+// Images: one texture per file name, drawn plain, transparent, rotated,
+// mirrored, or added with a strength.
+#include "platform/platform.h"
+#include "platform/sdl_internal.h"
+#include "shell/file_path.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct Image {
+    SDL_Texture* texture = nullptr; // with its alpha channel
+    SDL_Texture* opaque = nullptr;  // alpha ignored; the same texture when it has none
+    int width = 0, height = 0;
+};
+
+// Heterogeneous lookup: a name from the game is looked up without building
+// a std::string, so the hot path (every particle spawn) allocates nothing.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+std::vector<Image> images; // handle - 1
+std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>
+    by_name; // -1 remembers a failure
+
+const Image* image_of(int32_t handle) {
+    if (handle < 1 || handle > static_cast<int32_t>(images.size())) return nullptr;
+    return &images[handle - 1];
+}
+
+bool has_translucent_pixel(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return true;
+    for (int y = 0; y < surface->h; y++) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; x++)
+            if ((row[x] >> 24) != 0xFF) return true;
+    }
+    return false;
+}
+
+// A copy with every pixel's alpha at full, for drawing "not transparent"
+// in the blend modes that read the source alpha.
+SDL_Texture* opaque_copy(SDL_Surface* argb) {
+    SDL_Surface* copy = SDL_DuplicateSurface(argb);
+    if (!copy) return nullptr;
+    for (int y = 0; y < copy->h; y++) {
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < copy->w; x++) row[x] |= 0xFF000000u;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, copy);
+    SDL_FreeSurface(copy);
+    return texture;
+}
+
+int32_t load_from_disk(const char* file_name) {
+    std::string path = native_path(file_name);
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return -1;
+    sdl.image_file_reads++;
+    SDL_Surface* loaded = IMG_Load_RW(file, 1);
+    if (!loaded) return -1;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return -1;
+    Image image;
+    image.width = argb->w;
+    image.height = argb->h;
+    // The renderer picks its own pixel format here, once; draws convert nothing.
+    image.texture = SDL_CreateTextureFromSurface(sdl.renderer, argb);
+    image.opaque = image.texture;
+    if (image.texture && has_translucent_pixel(argb)) image.opaque = opaque_copy(argb);
+    SDL_FreeSurface(argb);
+    if (!image.texture || !image.opaque) {
+        if (image.opaque && image.opaque != image.texture) SDL_DestroyTexture(image.opaque);
+        if (image.texture) SDL_DestroyTexture(image.texture);
+        return -1;
+    }
+    images.push_back(image);
+    return static_cast<int32_t>(images.size());
+}
+
+// Picks the texture and sets its blend state for one draw; nullptr when the
+// draw would show nothing.
+SDL_Texture* prepare(const Image& image, int32_t transparent) {
+    SDL_Texture* texture = transparent ? image.texture : image.opaque;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 alpha = 255;
+    if (sdl.blend_mode == 2 || sdl.blend_mode == 1) {
+        if (sdl.blend_strength <= 0) return nullptr;
+        mode = sdl.blend_mode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        alpha = static_cast<Uint8>(sdl.blend_strength);
+    } else if (!transparent) {
+        mode = SDL_BLENDMODE_NONE;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    return texture;
+}
+
+} // namespace
+
+int32_t platform_load_image(const char* file_name) {
+    if (!sdl.started || !file_name) return -1;
+    auto found = by_name.find(std::string_view(file_name));
+    if (found != by_name.end()) return found->second;
+    int32_t handle = load_from_disk(file_name);
+    by_name.emplace(file_name, handle);
+    return handle;
+}
+
+void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent) {
+    const Image* img = image_of(image);
+    if (!img || !sdl.started) return;
+    SDL_Texture* texture = prepare(*img, transparent);
+    if (!texture) return;
+    SDL_Rect target{x, y, img->width, img->height};
+    SDL_RenderCopy(sdl.renderer, texture, nullptr, &target);
+}
+
+void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                                 int32_t transparent, int32_t mirror) {
+    const Image* img = image_of(image);
+    if (!img || !sdl.started) return;
+    float width = static_cast<float>(img->width * scale);
+    float height = static_cast<float>(img->height * scale);
+    if (!(width > 0 && height > 0)) return;
+    SDL_Texture* texture = prepare(*img, transparent);
+    if (!texture) return;
+    SDL_FRect target{static_cast<float>(cx) - width / 2, static_cast<float>(cy) - height / 2, width,
+                     height};
+    // SDL turns clockwise in degrees, as the game's radians turn on screen.
+    SDL_RenderCopyExF(sdl.renderer, texture, nullptr, &target, angle * (180.0 / M_PI), nullptr,
+                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void platform_set_blend_mode(int32_t mode, int32_t strength) {
+    sdl.blend_mode = mode;
+    sdl.blend_strength = strength < 0 ? 0 : strength > 255 ? 255 : strength;
+}
+
+void images_close() {
+    for (const Image& image : images) {
+        if (image.opaque != image.texture) SDL_DestroyTexture(image.opaque);
+        SDL_DestroyTexture(image.texture);
+    }
+    images.clear();
+    by_name.clear();
+}

@@ -1,0 +1,32 @@
+// State shared by the files of the SDL layer. Only src/platform/ sees it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct SdlLayer {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool started = false;
+    bool closed = false;     // the user has closed the window: stays so
+    bool focus_lost = false; // set by an explicit focus-lost event only
+    bool minimised = false;
+    int32_t blend_mode = 0;       // 0 plain, 1 alpha, 2 additive
+    int32_t blend_strength = 255; // already clamped to 0..255
+    int32_t image_file_reads = 0;
+    int32_t text_renders = 0;
+};
+
+extern SdlLayer sdl;
+
+// Each concern opens and closes its own part; platform_start and
+// platform_end call these in order.
+void images_close();
+bool text_open();
+void text_close();
+void sound_open();
+void sound_close();
+void input_open();
+void input_close();
+void pacing_open();

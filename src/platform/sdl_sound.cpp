@@ -1,0 +1,152 @@
+// Sound effects with a few playback channels each, played round robin, and
+// looped MIDI music. Without a sound device everything stays silent.
+#include "platform/platform.h"
+#include "platform/platform_tools.h"
+#include "platform/sdl_internal.h"
+#include "shell/file_path.h"
+
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    int first_channel = 0; // the sound owns channels first..first+count-1
+    int count = 1;
+    int next = 0; // the channel the next play takes, counted from first
+};
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+bool audio_open = false;
+std::vector<Sound> sounds; // handle - 1
+std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> sound_by_name;
+std::unordered_map<std::string, Mix_Music*, NameHash, std::equal_to<>> music_by_name;
+int channels_used = 0;
+int32_t last_channel = -1;
+
+const int max_buffers = 16;
+
+// MIDI needs a General MIDI soundfont. Unless the environment names one,
+// use the first installed one we know of.
+void choose_soundfont() {
+    if (std::getenv("SDL_SOUNDFONTS")) return;
+    static const char* const known[] = {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/soundfonts/default.sf2",
+    };
+    for (const char* path : known) {
+        SDL_RWops* probe = SDL_RWFromFile(path, "rb");
+        if (!probe) continue;
+        SDL_RWclose(probe);
+        Mix_SetSoundFonts(path);
+        return;
+    }
+}
+
+} // namespace
+
+void sound_open() {
+    audio_open = false;
+    channels_used = 0;
+    last_channel = -1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    choose_soundfont();
+    Mix_Init(MIX_INIT_MID);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(0);
+    audio_open = true;
+}
+
+void sound_close() {
+    if (audio_open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& entry : music_by_name)
+            if (entry.second) Mix_FreeMusic(entry.second);
+        for (const Sound& sound : sounds) Mix_FreeChunk(sound.chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    music_by_name.clear();
+    sounds.clear();
+    sound_by_name.clear();
+    audio_open = false;
+    channels_used = 0;
+    last_channel = -1;
+}
+
+static int32_t load_sound_from_disk(const char* file_name, int32_t buffers) {
+    std::string path = native_path(file_name);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+    Sound sound;
+    sound.chunk = chunk;
+    sound.count = buffers < 1 ? 1 : buffers > max_buffers ? max_buffers : buffers;
+    sound.first_channel = channels_used;
+    channels_used += sound.count;
+    Mix_AllocateChannels(channels_used);
+    sounds.push_back(sound);
+    return static_cast<int32_t>(sounds.size());
+}
+
+int32_t platform_load_sound(const char* file_name, int32_t buffers) {
+    if (!audio_open || !file_name) return -1;
+    auto found = sound_by_name.find(std::string_view(file_name));
+    if (found != sound_by_name.end()) return found->second;
+    int32_t handle = load_sound_from_disk(file_name, buffers);
+    sound_by_name.emplace(file_name, handle);
+    return handle;
+}
+
+// Each play takes the sound's next channel in turn, cutting off whatever
+// still sounds there: with three channels the fourth play stops the first.
+void platform_play_sound(int32_t sound) {
+    if (!audio_open || sound < 1 || sound > static_cast<int32_t>(sounds.size())) return;
+    Sound& s = sounds[sound - 1];
+    int channel = s.first_channel + s.next;
+    s.next = (s.next + 1) % s.count;
+    Mix_HaltChannel(channel);
+    if (Mix_PlayChannel(channel, s.chunk, 0) == channel) last_channel = channel;
+}
+
+void platform_play_music(const char* file_name) {
+    if (!audio_open || !file_name) return;
+    Mix_HaltMusic();
+    auto found = music_by_name.find(std::string_view(file_name));
+    if (found == music_by_name.end()) {
+        std::string path = native_path(file_name);
+        found = music_by_name.emplace(file_name, Mix_LoadMUS(path.c_str())).first;
+    }
+    if (found->second) Mix_PlayMusic(found->second, -1);
+}
+
+int platform_audio_open() {
+    return audio_open ? 1 : 0;
+}
+int32_t platform_last_sound_channel() {
+    return last_channel;
+}
+int platform_channel_playing(int32_t channel) {
+    if (!audio_open || channel < 0 || channel >= channels_used) return 0;
+    return Mix_Playing(channel) ? 1 : 0;
+}
+int platform_music_playing() {
+    return audio_open && Mix_PlayingMusic() ? 1 : 0;
+}

@@ -1,0 +1,270 @@
+#include "sprites.h"
+
+// Palette keys (canvas.cpp): k outline, K navy, w snow, W pale ice, h/g/G slates,
+// r/R/o brick, b/B/c blue, C cyan, i/I ice, e/E/l green, y/Y/u gold, a/A/p red,
+// v/V/q violet, n/N/t wood, s/S skin, z/Z orange, x black.
+
+// Grids stay one row per line, as drawn.
+// clang-format off
+const Grid player_grid = {
+    "..........kk........",
+    ".........kwwk.......",
+    "........kkwwk.......",
+    "......kkaaakkk......",
+    ".....kaaaaaaapk.....",
+    "....kaaaaaaaaaak....",
+    "....kwwwwwwwwwwk....",
+    "....kWsssssssssk....",
+    "....ksssssskskk.....",
+    "....ksssssskssk.....",
+    "....kSsssssspsk.....",
+    "...kkyyyyyyyyykk....",
+    "..kbbyYyyyyyyybbk...",
+    "..kbbbYybbbbbbcbk...",
+    "..kbbbkYbbbbbbcbk...",
+    "..kssbkbbbbbbbssk...",
+    "...kkkBbbbbbbBkk....",
+    "....kBBBkkkBBBk.....",
+    "....kNNNk.kNNNNk....",
+    "....kkkkk.kkkkkk....",
+};
+
+const Grid life_grid = {
+    "....................",
+    ".........kk.........",
+    "........kwwk........",
+    ".......kkwwkk.......",
+    ".....kkaaaaaakk.....",
+    "....kaaaaaaaaapk....",
+    "...kaaaaaaaaaaaak...",
+    "...kwwwwwwwwwwwwk...",
+    "...kWWWWWWWWWWWWk...",
+    "...ksssssssssssk....",
+    "...ksssskssskssk....",
+    "...ksssskssskssk....",
+    "...kSpssssssspSk....",
+    "...kSSsskkksssSk....",
+    "....kSsssssssSk.....",
+    "....kkyyyyyyyykk....",
+    "...kyyYyyyyyyyyyk...",
+    "...kkkkkkkkkkkkkk...",
+    "....................",
+    "....................",
+};
+
+const Grid enemy1_grid = {
+    "kkkkkkkkkkkkkkkkkkkk",
+    "kkkkkkkkVVVVVkkkkkkk",
+    "kkkkkkVVvvvvvVVkkkkk",
+    "kkkkkVvvqqvvvvvVkkkk",
+    "kkkkVvqqvvvvvvvvVkkk",
+    "kkkVvqvvvvvvvvvvvVkk",
+    "kkVvvwwwvvwwwvvvvvVk",
+    "kkVvwwxkwwwxkwvvvvVk",
+    "kVvvwwxxwwwxxwvvvvvV",
+    "kVvvvwwwvvwwwvvvvvvV",
+    "kVvvvvvvvvvvvvvvvvvV",
+    "kVvvAAAAAAAvvvvvvvvV",
+    "kVvvAwAAAwAvvvvvvvvV",
+    "kVvvvAAAAAvvvvvvvqvV",
+    "kVVvvvvvvvvvvvvvvvVV",
+    "kkVVvvvvvvvvvvvvvVVk",
+    "kkkVVVvvvvvvvvVVVVkk",
+    "kkkkVVVVVVVVVVVVVkkk",
+    "kkkVVVkkkVVVkkkVVVkk",
+    "kkkkkkkkkkkkkkkkkkkk",
+};
+
+const Grid enemy2_grid = {
+    "kkkkkkkkkkkkkkkkkkkk",
+    "kkkkkkkkkkhkkkhkkkkk",
+    "kkkkkkkkkkhkkhhkkkkk",
+    "kkkkkkkkEEEEEEEEkkkk",
+    "kkkhkkEEllleeeeeEkkk",
+    "kkkkhEllleeeeeeeeEkk",
+    "kkkkEllweeeeeeeeeeEk",
+    "kkkEeeeeeeeeEeeeeeEk",
+    "kkEwwwweeeeeeEeeeeeE",
+    "kEwwxxwwEeeeeEeeeeeE",
+    "kEwwxxwwEeeeeEeeeeeE",
+    "kEwwwwwwEeeeeEeeeeeE",
+    "kkEwwwwEeeeeeEeeeeeE",
+    "kkEEEEEyyyyyyyyyyyEE",
+    "kkkYyyyyYyyyYyyyYEkk",
+    "kkkkYYYYYYYYYYYYYkkk",
+    "kkkkkGkkGkkkGkkGkkkk",
+    "kkkkGkkGkkkGkkGkkkkk",
+    "kkkGGkGGkkGGkkGGkkkk",
+    "kkkkkkkkkkkkkkkkkkkk",
+};
+
+const Grid enemy3_grid = {
+    "kkkkkkkkkkkkkkkkkkkk",
+    "kkkkkkkkkZZZZZZkkkkk",
+    "kkkkkkkZZzzzzzzZZkkk",
+    "kkkkkkZzzzzzzzzzzZkk",
+    "kkkkkZzzyzzzzzzzzzZk",
+    "kkkkZzzyzzzzZzzzzzZk",
+    "kkkkZzwwwzzzzzzZzzzZ",
+    "kkkZzwwkxwzzzzzzzzzZ",
+    "khhhhwwxxwzzzZzzzzzZ",
+    "hwwwhhwwwzzzzzzzzzzZ",
+    "khhhhhhzzzzzzzzzZzzZ",
+    "kkkkhhzzAAzzzzzzzzzZ",
+    "kkkkZzzAAAAzzzzzzzZZ",
+    "kkkkZzzzzzzzzzzzzZZk",
+    "kkkkZZzzzzzzzzzzzZkk",
+    "kkkkkZZZZzzzzZZZZkkk",
+    "kkkkkGGGGZZZZGGGGkkk",
+    "kkkkGgggGkkkGgggGkkk",
+    "kkkkGGGGGkkkGGGGGkkk",
+    "kkkkkkkkkkkkkkkkkkkk",
+};
+
+const Grid key_grid = {
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "...uuuu.............",
+    "..uyyyyu............",
+    ".uyyYYyyu...........",
+    ".uyu..uyuuuuuuuuuu..",
+    ".uyu..uyyyyyyyyyyyu.",
+    ".uyu..uyYYYYYYYYYYu.",
+    ".uyyYYyyuuuuuyuuyu..",
+    "..uyyyyu....uyuuyu..",
+    "...uuuu.....uyu.uyu.",
+    "............uuu.uuu.",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+};
+
+const Grid jewel_grid = {
+    "....................",
+    "....................",
+    "....................",
+    ".....kkkkkkkkkk.....",
+    "....kqqwqqqqwqvk....",
+    "...kqwqqvqqvqqvvk...",
+    "..kqqqqvqqqqvqqvVk..",
+    "..kkkkkkkkkkkkkkkk..",
+    "..kwqqvvqqvvqvvvVk..",
+    "...kqqvvqqvvqvvVk...",
+    "....kqvvqqvvqvVk....",
+    ".....kqvqqvvqVk.....",
+    "......kqqqvvVk......",
+    ".......kqqvVk.......",
+    "........kqVk........",
+    ".........kk.........",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+};
+
+const Grid pickaxe_grid = {
+    "....................",
+    "....................",
+    "......kkkkk.........",
+    "....kkhwwwhkk.......",
+    "...khwhhhhhwhkk.....",
+    "..khhk.kgkkhhwhk....",
+    "..kgk...kgkkkhhhk...",
+    "..kk...kgtNk.khhgk..",
+    "......kntNk...kggk..",
+    ".....kntNk.....kgk..",
+    "....kntNk.......kk..",
+    "...kntNk............",
+    "..kntNk.............",
+    ".kntNk..............",
+    ".knNk...............",
+    "..kk................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+};
+
+const Grid spring_grid = {
+    "....................",
+    "....................",
+    "....................",
+    "..kkkkkkkkkkkkkkkk..",
+    "..kppppppppppppppk..",
+    "..kaaaaaaaaaaaaaak..",
+    "..kAAAAAAAAAAAAAAk..",
+    "..kkkkkkkkkkkkkkkk..",
+    "....kwwwwwwwwwwk....",
+    ".....kkkkkkkkkgk....",
+    "....kghhhhhhhhk.....",
+    "....kkkkkkkkkkkk....",
+    ".....kkkkkkkkkgk....",
+    "....kwwwwwwwwwwk....",
+    "....kghhhhhhhhk.....",
+    "....kkkkkkkkkkkk....",
+    "..kkkkkkkkkkkkkkkk..",
+    "..khhhhhhhhhhhhhhk..",
+    "..kGGGGGGGGGGGGGGk..",
+    "..kkkkkkkkkkkkkkkk..",
+};
+
+const Grid goal_grid = {
+    "...kk...............",
+    "..kyyk..............",
+    "..kYYkkkkkk.........",
+    "...khkyyyyykkkk.....",
+    "...khkyyywyyyyykkk..",
+    "...khkyyywwwyyyyyyk.",
+    "...khkyywwwwwyyyyk..",
+    "...khkyyywwwyyyyk...",
+    "...khkyywyyywyyyyk..",
+    "...khkYYyyyyyyYYYYk.",
+    "...khkkYYYYYkkkkkk..",
+    "...khk.kkkkk........",
+    "...khk..............",
+    "...khk..............",
+    "...khk..............",
+    "...khk..............",
+    "...khk..............",
+    "..kgggk.............",
+    ".kgggggk............",
+    ".kkkkkkk............",
+};
+
+namespace {
+const Grid font_unknown = {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"};
+struct Letter {
+    char c;
+    Grid rows;
+};
+const Letter letters[] = {
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'r', {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}},
+    {'i', {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}},
+    {'c', {".....", ".....", ".###.", "#...#", "#....", "#...#", ".###."}},
+    {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
+    {'w', {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."}},
+    {'a', {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}},
+    {'l', {".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+};
+} // namespace
+
+// clang-format on
+
+const Grid& letter_grid(char c) {
+    for (const auto& l : letters)
+        if (l.c == c) return l.rows;
+    return font_unknown;
+}

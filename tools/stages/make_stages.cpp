@@ -1,0 +1,74 @@
+// Writes the game's stage files from the readable sources, or with --check
+// proves that the committed stage files are exactly what the sources give.
+//
+//   make_stages SOURCE_DIR STAGE_DIR           write brocksN.txt for every stageNN.txt
+//   make_stages --check SOURCE_DIR STAGE_DIR   exit 1 if any file differs or lacks a source
+#include "stage_source.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+static bool file_exists(const std::string& path) {
+    return std::ifstream(path).good();
+}
+
+static std::string read_all(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int main(int argc, char** argv) {
+    bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+    int first_arg = check ? 2 : 1;
+    if (argc != first_arg + 2) {
+        std::fprintf(stderr, "usage: %s [--check] SOURCE_DIR STAGE_DIR\n", argv[0]);
+        return 2;
+    }
+    std::string source_dir = argv[first_arg], stage_dir = argv[first_arg + 1];
+    int failures = 0, stages = 0;
+    for (int n = 1; n <= 20; n++) {
+        std::string source_path = stage_source_path(source_dir, n);
+        std::string stage_path = stage_file_path(stage_dir, n);
+        if (!file_exists(source_path)) {
+            if (file_exists(stage_path)) {
+                std::printf("stage %2d: %s has no source %s\n", n, stage_path.c_str(),
+                            source_path.c_str());
+                failures++;
+            }
+            continue;
+        }
+        StageSource stage;
+        std::string error;
+        if (!read_stage_source(source_path, stage, error)) {
+            std::printf("stage %2d: %s\n", n, error.c_str());
+            failures++;
+            continue;
+        }
+        stages++;
+        std::string text = stage_file_text(stage);
+        if (check) {
+            if (!file_exists(stage_path)) {
+                std::printf("stage %2d: %s is missing\n", n, stage_path.c_str());
+                failures++;
+            } else if (read_all(stage_path) != text) {
+                std::printf("stage %2d: %s differs from %s; run make_stages\n", n,
+                            stage_path.c_str(), source_path.c_str());
+                failures++;
+            }
+            continue;
+        }
+        std::ofstream out(stage_path, std::ios::binary);
+        out << text;
+        if (!out) {
+            std::printf("stage %2d: cannot write %s\n", n, stage_path.c_str());
+            failures++;
+        }
+    }
+    std::printf("%d stage source(s) %s, %d problem(s)\n", stages, check ? "checked" : "written",
+                failures);
+    return failures ? 1 : 0;
+}

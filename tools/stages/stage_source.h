@@ -1,0 +1,51 @@
+// The readable source of a stage: its name, the idea it teaches, the board as
+// seen on screen (one character per cell) and the solution that proves it can
+// be cleared. The stage generator, the verifier and the preview tool all read
+// stages through this one parser so that they agree on the legend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LegendEntry {
+    char symbol;      // character in the source board
+    int code;         // CellKind code written to the stage file
+    const char* name; // CellKind name, for the docs and error messages
+};
+
+// Every cell kind a stage may hold, one character each.
+const std::vector<LegendEntry>& stage_legend();
+const LegendEntry* legend_by_symbol(char symbol);
+const LegendEntry* legend_by_code(int code);
+
+// One input of a solution. Frames count from the first play frame (0).
+struct StageInput {
+    enum Kind { Click, OnPlayer, Right } kind = Click;
+    int frame = 0; // first frame the button is held
+    int hold = 1;  // frames the button stays held
+    int col = 0;   // Click only: the cell under the pointer
+    int row = 0;
+};
+
+struct StageSource {
+    int number = 0; // stage number, from the file name
+    std::string name;
+    std::string idea;
+    int cells[20][20] = {}; // [column][row] CellKind codes
+    std::vector<StageInput> solution;
+};
+
+// Reads a source file. On failure returns false and says why (with the line).
+bool read_stage_source(const std::string& path, StageSource& out, std::string& error);
+
+// "tools/stages/src/stage07.txt" for 7 under the given folder.
+std::string stage_source_path(const std::string& folder, int number);
+// "date/stages/brocks7.txt" under the given folder.
+std::string stage_file_path(const std::string& folder, int number);
+
+// The stage file text: 20 lines, line c holding column c from the top row
+// down, so that the game reads the 400 integers column by column.
+std::string stage_file_text(const StageSource& stage);
+
+// Codes of the cell kinds used on the board, in code order.
+std::vector<int> kinds_used(const StageSource& stage);
