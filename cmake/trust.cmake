@@ -22,6 +22,11 @@ if(BRICKWALK_FUZZ)
   return()
 endif()
 
+# Headless random-input soak over the real frame loop and the platform double.
+add_executable(soak tools/soak/soak.cpp)
+target_link_libraries(soak PRIVATE brickwalk_game brickwalk_fake_platform)
+set_target_properties(soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # Crash-safe saves and hostile surroundings, over the platform double.
 file(GLOB TRUST_TESTS CONFIGURE_DEPENDS tests/trust/*.cpp)
 if(TRUST_TESTS)
@@ -30,4 +35,17 @@ if(TRUST_TESTS)
                         GTest::gtest GTest::gtest_main)
   add_test(NAME unit_trust COMMAND unit_trust WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(unit_trust PROPERTIES TIMEOUT 300)
+endif()
+
+# The real program in a real X window. Not part of the sanitizer build: it
+# runs the release binary only.
+if(NOT BRICKWALK_SANITIZE)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_executable(e2e_helper tools/e2e/e2e_helper.cpp)
+  target_link_libraries(e2e_helper PRIVATE PkgConfig::X11)
+  add_test(NAME e2e_window
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/run_e2e.sh $<TARGET_FILE:brickwalk>
+                   $<TARGET_FILE:e2e_helper> ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/e2e-artifacts nodata junk readonly)
+  set_tests_properties(e2e_window PROPERTIES TIMEOUT 240)
 endif()
