@@ -11,7 +11,7 @@ PACKAGES = g++ cmake make pkg-config \
   clang libclang-rt-14-dev \
   xvfb xdotool imagemagick x11-utils libx11-dev util-linux
 
-.PHONY: deps build run test clean format art test-sanitize soak-sanitize fuzz soak
+.PHONY: deps build run test clean format art bench
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -34,10 +34,18 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure
 
+# Frame costs against the SDL floor, start-up, headless loop: one table.
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target brickwalk_bench brickwalk_startup brickwalk_headless
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/brickwalk_bench
+
 # Regenerates every picture, sound and the music of date/ from tools/, and the
 # contact sheet in docs/.
 art: build
 	./$(BUILD)/generate_art date
+	./$(BUILD)/generate_sounds date/wav
+	./$(BUILD)/generate_music date/snow4.mid
 	./$(BUILD)/art_contact_sheet date docs/art_contact_sheet.png
 
 format:
@@ -47,6 +55,7 @@ clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
 
 # ---- trust: sanitizers, fuzzing, soak ----
+.PHONY: test-sanitize soak-sanitize fuzz soak
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -21,3 +21,15 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/src/platform/platform_tools.h)
   add_executable(preview_stage tools/stages/preview_stage.cpp)
   target_link_libraries(preview_stage PRIVATE brickwalk_game brickwalk_platform_sdl)
 endif()
+
+# Every stage is cleared by its solution and not by doing nothing.
+add_test(NAME stage_solutions COMMAND verify_stages WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# The same solutions played as one game, stage after stage.
+add_test(NAME stage_solutions_in_one_game COMMAND verify_stages --chain
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The stage source reader and the file layout it writes.
+add_executable(stage_source_test tools/stages/stage_source_test.cpp)
+target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk_game
+                      GTest::gtest GTest::gtest_main)
+add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

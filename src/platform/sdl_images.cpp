@@ -16,7 +16,7 @@ namespace {
 
 struct Image {
     SDL_Texture* texture = nullptr; // with its alpha channel
-    SDL_Texture* opaque = nullptr;  // alpha ignored; the same texture when it has none
+    SDL_Texture* opaque = nullptr;  // no alpha, window format: draws that ignore alpha
     int width = 0, height = 0;
 };
 
@@ -36,28 +36,19 @@ const Image* image_of(int32_t handle) {
     return &images[handle - 1];
 }
 
-bool has_translucent_pixel(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return true;
-    for (int y = 0; y < surface->h; y++) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; x++)
-            if ((row[x] >> 24) != 0xFF) return true;
-    }
-    return false;
-}
-
-// A copy with every pixel's alpha at full, for drawing "not transparent"
-// in the blend modes that read the source alpha.
+// The image without its alpha channel, in the window's own pixel format, for
+// every draw that ignores the alpha: a plain copy is then a straight row copy,
+// and a turned or mirrored copy takes SDL's short path for opaque surfaces
+// instead of building and turning a mask on every draw.
 SDL_Texture* opaque_copy(SDL_Surface* argb) {
-    SDL_Surface* copy = SDL_DuplicateSurface(argb);
+    Uint32 format = SDL_GetWindowPixelFormat(sdl.window);
+    if (SDL_ISPIXELFORMAT_ALPHA(format) || SDL_BITSPERPIXEL(format) != 32)
+        format = SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(argb, format, 0);
     if (!copy) return nullptr;
-    for (int y = 0; y < copy->h; y++) {
-        Uint32* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-        for (int x = 0; x < copy->w; x++) row[x] |= 0xFF000000u;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.renderer, copy);
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STATIC, copy->w, copy->h);
+    if (texture) SDL_UpdateTexture(texture, nullptr, copy->pixels, copy->pitch);
     SDL_FreeSurface(copy);
     return texture;
 }
@@ -77,8 +68,7 @@ int32_t load_from_disk(const char* file_name) {
     image.height = argb->h;
     // The renderer picks its own pixel format here, once; draws convert nothing.
     image.texture = SDL_CreateTextureFromSurface(sdl.renderer, argb);
-    image.opaque = image.texture;
-    if (image.texture && has_translucent_pixel(argb)) image.opaque = opaque_copy(argb);
+    image.opaque = image.texture ? opaque_copy(argb) : nullptr;
     SDL_FreeSurface(argb);
     if (!image.texture || !image.opaque) {
         if (image.opaque && image.opaque != image.texture) SDL_DestroyTexture(image.opaque);

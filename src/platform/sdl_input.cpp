@@ -163,6 +163,10 @@ static void open_first_controller() {
 void input_open() {
     set_default_keys();
     // The controller is optional: the game plays from the keyboard alone.
+    // Where the window system never reports focus (no window manager) SDL
+    // would otherwise drop all controller input; while the window really is
+    // in the background the game is held in process messages anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) open_first_controller();
 }
 

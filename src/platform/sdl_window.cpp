@@ -23,7 +23,7 @@ static struct {
     uint64_t frequency = 1;
     uint64_t base = 0;   // counter value at frame 0 of the schedule
     uint64_t frames = 0; // frames presented since `base`
-    int checked = 0;     // frames measured to confirm that vsync waits
+    int checked = 0;     // frames of the current check that vsync waits
     uint64_t check_start = 0;
 } pacing;
 
@@ -91,15 +91,14 @@ static void present_timed() {
 
 static void present_vsync() {
     SDL_RenderPresent(sdl.renderer);
-    if (pacing.checked >= vsync_check_frames) return;
-    // Some drivers report vsync but do not wait: if the first second of
-    // presents ran faster than 75 a second, pace by the timer instead.
+    // Some drivers report vsync but do not wait, or stop waiting later (a
+    // hidden window on some compositors): whenever a second's worth of
+    // presents ran faster than 75 a second, pace by the timer for good.
     uint64_t now = SDL_GetPerformanceCounter();
     if (pacing.checked == 0) pacing.check_start = now;
-    pacing.checked++;
-    if (pacing.checked == vsync_check_frames &&
-        now - pacing.check_start < (vsync_check_frames - 1) * pacing.frequency / 75)
-        use_timer();
+    if (++pacing.checked < vsync_check_frames) return;
+    pacing.checked = 0;
+    if (now - pacing.check_start < (vsync_check_frames - 1) * pacing.frequency / 75) use_timer();
 }
 
 void platform_present() {
@@ -115,7 +114,11 @@ void platform_present() {
 
 void platform_set_paced(int on) {
     pacing.paced = on != 0;
-    if (pacing.paced && sdl.started && !pacing.use_vsync) restart_schedule();
+    if (!sdl.started) return;
+    if (pacing.use_vsync)
+        SDL_RenderSetVSync(sdl.renderer, pacing.paced ? 1 : 0);
+    else if (pacing.paced)
+        restart_schedule();
 }
 
 const char* platform_pacing_rule() {

@@ -290,3 +290,45 @@ TEST_F(Random, StaysWithinZeroToNInclusiveAndReachesBothEnds) {
     EXPECT_EQ(platform_random(0), 0);
     EXPECT_EQ(platform_random(-5), 0);
 }
+
+// --- first game controller ---
+
+TEST_F(Pad, TheFirstGameControllerPushesDirectionsAndButtons) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr);
+    platform_process_messages(); // the layer opens the controller it is told about
+    struct Case {
+        int axis_x, axis_y; // left stick
+        int button;         // -1: none
+        int32_t bits;
+    } cases[] = {
+        {0, 0, -1, 0},
+        {0, 32767, -1, 0x01},
+        {-32768, 0, -1, 0x02},
+        {32767, 0, -1, 0x04},
+        {0, -32768, -1, 0x08},
+        {2000, -2000, -1, 0}, // inside the dead zone
+        {0, 0, SDL_CONTROLLER_BUTTON_A, 0x10},
+        {0, 0, SDL_CONTROLLER_BUTTON_B, 0x20},
+        {0, 0, SDL_CONTROLLER_BUTTON_X, 0x40},
+        {0, 0, SDL_CONTROLLER_BUTTON_START, 0x10 << 6},
+        {0, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0x01},
+        {0, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, 0x08},
+        {32767, 0, SDL_CONTROLLER_BUTTON_A, 0x04 | 0x10},
+    };
+    for (const auto& c : cases) {
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, c.axis_x);
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, c.axis_y);
+        if (c.button >= 0) SDL_JoystickSetVirtualButton(stick, c.button, 1);
+        platform_process_messages();
+        EXPECT_EQ(platform_read_pad(), c.bits) << c.axis_x << "," << c.axis_y << " " << c.button;
+        if (c.button >= 0) SDL_JoystickSetVirtualButton(stick, c.button, 0);
+    }
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    platform_process_messages();
+    EXPECT_EQ(platform_read_pad(), 0);
+}

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     if (!font) std::fprintf(stderr, "no font found; the sheet will have no labels\n");
 
     const int scale = 3, slot_w = 168, slot_h = 96, columns = 7;
-    Canvas sheet = make_canvas(columns * slot_w + 20, 1900, rgb(34, 36, 48));
+    Canvas sheet = make_canvas(columns * slot_w + 20, 2600, rgb(34, 36, 48));
     int y = 10;
     int missing = 0;
     auto section = [&](const char* title, const Entry* list, size_t n) {
@@ -158,6 +158,45 @@ int main(int argc, char** argv) {
     section("Actors (player faces right, enemies face left)", actors, std::size(actors));
     section("Icons and overlays", icons, std::size(icons));
     section("Particles", particles, std::size(particles));
+
+    // Every cell over both play backgrounds, as the board draws them, at twice
+    // the size: the real test of readability.
+    for (const char* bg_name : {"haikei.png", "haikei2.png"}) {
+        Canvas bg;
+        if (!load_png(dir + "/" + bg_name, bg)) {
+            ++missing;
+            continue;
+        }
+        label(sheet, 10, y, std::string("Cells over ") + bg_name + " (twice the size)",
+              rgb(255, 220, 120));
+        y += 22;
+        const int per_row = int(std::size(cells));
+        Canvas strip = make_canvas(per_row * 20, 60, Rgba{});
+        for (int j = 0; j < strip.h; ++j)
+            for (int i = 0; i < strip.w; ++i)
+                put(strip, i, j, get(bg, (i * 400 / strip.w) % 400, 300 + j));
+        for (int i = 0; i < per_row; ++i) {
+            Canvas img;
+            if (!load_png(dir + "/" + cells[i].file, img)) continue;
+            paste(strip, img, i * 20, 20);
+        }
+        Canvas big = scaled(strip, 2);
+        if (big.w > sheet.w - 20) { // wrap into two rows
+            int half = (per_row + 1) / 2 * 40;
+            Canvas first = make_canvas(half, big.h, Rgba{}),
+                   second = make_canvas(big.w - half, big.h, Rgba{});
+            for (int j = 0; j < big.h; ++j) {
+                for (int i = 0; i < half; ++i) put(first, i, j, get(big, i, j));
+                for (int i = half; i < big.w; ++i) put(second, i - half, j, get(big, i, j));
+            }
+            paste(sheet, first, 10, y);
+            paste(sheet, second, 10, y + big.h + 6);
+            y += 2 * big.h + 20;
+        } else {
+            paste(sheet, big, 10, y);
+            y += big.h + 14;
+        }
+    }
 
     label(sheet, 10, y, "Screens (half size)", rgb(255, 220, 120));
     y += 22;

@@ -152,10 +152,10 @@ Canvas colour_block(char colour) {
     Canvas c = make_canvas(20, 20, P(h.body));
     fill_rect(c, 0, 0, 20, 20, P('k'));
     bevel(c, 1, 1, 18, 18, P(h.body), P(h.light), P(h.dark));
-    fill_rect(c, 2, 2, 16, 1, with_alpha(P(h.light), 150));
-    fill_rect(c, 2, 2, 1, 16, with_alpha(P(h.light), 150));
-    fill_rect(c, 2, 17, 16, 1, with_alpha(P(h.dark), 180));
-    fill_rect(c, 17, 2, 1, 16, with_alpha(P(h.dark), 180));
+    blend_rect(c, 2, 2, 16, 1, with_alpha(P(h.light), 150));
+    blend_rect(c, 2, 2, 1, 16, with_alpha(P(h.light), 150));
+    blend_rect(c, 2, 17, 16, 1, with_alpha(P(h.dark), 180));
+    blend_rect(c, 17, 2, 1, 16, with_alpha(P(h.dark), 180));
     put(c, 3, 3, P('w'));
     put(c, 4, 3, P('w'));
     put(c, 3, 4, P('w'));
@@ -192,8 +192,8 @@ Canvas placed_block() {
     bevel(c, 1, 1, 18, 18, P('i'), P('C'), P('I'));
     fill_rect(c, 2, 2, 15, 1, P('w'));
     fill_rect(c, 2, 2, 1, 12, P('W'));
-    for (int i = 0; i < 6; ++i) put(c, 5 + i, 9 - i, with_alpha(P('w'), 200));
-    for (int i = 0; i < 4; ++i) put(c, 9 + i, 15 - i, with_alpha(P('w'), 160));
+    for (int i = 0; i < 6; ++i) blend(c, 5 + i, 9 - i, with_alpha(P('w'), 200));
+    for (int i = 0; i < 4; ++i) blend(c, 9 + i, 15 - i, with_alpha(P('w'), 160));
     line(c, 12, 5, 15, 8, with_alpha(P('I'), 200));
     line(c, 15, 8, 14, 11, with_alpha(P('I'), 200));
     put(c, 15, 4, P('w'));
@@ -436,7 +436,7 @@ void dusk_scene(Canvas& c, uint32_t seed, const std::function<bool(int, int)>& k
         int x = n.below(c.w), y = n.below(horizon * 2 / 3);
         if (keep_clear(x, y)) continue;
         int a = 80 + n.below(170);
-        put(c, x, y, with_alpha(P('w'), a));
+        blend(c, x, y, with_alpha(P('w'), a));
         if (n.below(12) == 0) {
             blend(c, x - 1, y, with_alpha(P('W'), a / 3)),
                 blend(c, x + 1, y, with_alpha(P('W'), a / 3));
@@ -588,7 +588,7 @@ void big_text(Canvas& c, const std::string& text, int x, int y, int cell_size, b
             for (int q = 0; q < 5; ++q) {
                 if (g[r][q] != '#') continue;
                 int px = cx + q * cell_size, py = y + r * cell_size;
-                fill_rect(c, px + 3, py + 3, cell_size, cell_size, rgb(8, 8, 20, 150)); // shadow
+                blend_rect(c, px + 3, py + 3, cell_size, cell_size, rgb(8, 8, 20, 150)); // shadow
             }
         for (int r = 0; r < 7; ++r)
             for (int q = 0; q < 5; ++q) {
@@ -686,7 +686,6 @@ Canvas status_panel() {
     fill_rect(c, 8, 0, 1, 400, P('W'));
     fill_rect(c, 8, 0, 192, 4, P('h'));
     fill_rect(c, 8, 396, 192, 4, P('h'));
-    fill_rect(c, 196, 0, 4, 400, P('h'));
     // Thin dividers between the groups, clear of every text and icon row.
     for (int y : {100, 174})
         for (int x = 20; x < 186; ++x)
@@ -883,8 +882,11 @@ int main(int argc, char** argv) {
     {
         Canvas bg = make_canvas(400, 400, rgb(0, 0, 0));
         dusk_scene(bg, 0xD05Eu, [](int, int) { return false; });
-        // Keep the board calm: the cells must stand out against it.
-        for (auto& p : bg.px) p = mix(p, rgb(20, 22, 50), 0.25);
+        // Keep the board calm: the cells must stand out against it, also
+        // against the bright snow near the bottom.
+        for (int y = 0; y < bg.h; ++y)
+            for (int x = 0; x < bg.w; ++x)
+                put(bg, x, y, mix(get(bg, x, y), rgb(20, 22, 50), 0.2 + 0.3 * y / bg.h));
         write("haikei.png", bg);
     }
     {

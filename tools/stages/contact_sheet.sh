@@ -13,5 +13,5 @@ for n in $(seq 1 20); do
   convert "$work/full$n.png" -resize 50% "$work/$(printf 'stage%02d' "$n").png"
 done
 montage -label '%t' -font DejaVu-Sans -pointsize 14 "$work"/stage*.png \
-  -tile 5x -geometry +4+4 -background '#202020' -fill white docs/stages_contact_sheet.png
+  -tile 5x -geometry +4+4 -background '#202020' -fill white -depth 8 docs/stages_contact_sheet.png
 echo "docs/stages_contact_sheet.png"

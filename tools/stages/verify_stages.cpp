@@ -16,6 +16,7 @@
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,8 @@ constexpr int CLOCK_FRAMES = 50 * 101; // the whole stage clock
 constexpr int MAX_FRAMES = 6000;       // a run that has not ended by now never will
 constexpr int MIN_TIME_LEFT = 20;      // a clear must leave at least this much bonus
 constexpr int SHIFTS[] = {-10, -3, 3, 10};
+
+static long frames_played = 0; // every frame run, for the speed line
 
 struct Outcome {
     enum What { Cleared, Fell, Hit, Spiked, Timeout, NoStart } what = NoStart;
@@ -111,6 +114,10 @@ static void trace_line(int f) {
                 "time %2d stock %d keys %d picks %d\n",
                 f, p.x, p.y, p.vx, p.vy, p.grounded, p.ceiling, p.flip_charge, centre_kind(),
                 game.time_left, game.block_stock, game.keys, game.pickaxes);
+    for (const Actor& e : game.enemies)
+        if (e.alive > 0)
+            std::printf("      enemy %d x %7.2f y %7.2f vx %5.2f ceil %d\n", e.kind, e.x, e.y, e.vx,
+                        e.ceiling);
 }
 
 // Plays the stage already entered from its first play frame until it is
@@ -121,6 +128,7 @@ static Outcome play_from_here(const std::vector<StageInput>& inputs, int shift, 
     for (int f = 0; f < max_frames; f++) {
         set_inputs(inputs, shift, f);
         run_frame();
+        frames_played++;
         if (trace.on && (f % trace.every == 0)) trace_line(f);
         out.frame = f;
         out.time_left = game.time_left;
@@ -148,6 +156,43 @@ static Outcome play_stage(int stage, const std::vector<StageInput>& inputs, int 
                           const TraceOptions& trace = {}) {
     if (!enter_stage(stage)) return Outcome{};
     return play_from_here(inputs, shift, MAX_FRAMES, trace);
+}
+
+// The board the game set up from the stage file must be the source's board,
+// with every enemy spawn turned into an enemy on its cell: this is what
+// proves the generated file is read the way the source is drawn. Returns
+// an empty string when it is, else the first difference.
+static std::string loaded_board_difference(const StageSource& s) {
+    struct Spawn {
+        int code, kind, ceiling;
+    };
+    static const Spawn spawns[] = {{Enemy1Spawn, 1, 0},        {Enemy2Spawn, 2, 0},
+                                   {Enemy1CeilingSpawn, 1, 1}, {Enemy2CeilingSpawn, 2, 1},
+                                   {Enemy3Spawn, 3, 0},        {Enemy3CeilingSpawn, 3, 1}};
+    if (!enter_stage(s.number)) return "the stage did not start";
+    int next_slot = 0;
+    char where[96];
+    for (int c = 0; c < 20; c++)
+        for (int r = 0; r < 20; r++) {
+            int code = s.cells[c][r];
+            std::snprintf(where, sizeof where, "column %d row %d: ", c, r);
+            const Spawn* spawn = nullptr;
+            for (const auto& sp : spawns)
+                if (sp.code == code) spawn = &sp;
+            int expected = spawn ? Empty : code;
+            if (game.board[c][r].kind != expected)
+                return where + std::string("kind ") + std::to_string(game.board[c][r].kind) +
+                       ", source says " + std::to_string(expected);
+            if (!spawn) continue;
+            const Actor& e = game.enemies[next_slot++];
+            if (e.alive <= 0 || e.kind != spawn->kind || e.ceiling != spawn->ceiling ||
+                e.x != c * 20.0f || e.y != r * 20.0f)
+                return where + std::string("no matching enemy in slot ") +
+                       std::to_string(next_slot - 1);
+        }
+    for (int slot = next_slot; slot < ENEMY_COUNT; slot++)
+        if (game.enemies[slot].alive > 0) return "an enemy the source does not have";
+    return "";
 }
 
 static bool solution_passes(const Outcome& o) {
@@ -343,16 +388,22 @@ int main(int argc, char** argv) {
     if (a.chain) return play_chain(stages);
 
     int failures = 0;
+    auto started = std::chrono::steady_clock::now();
     if (a.markdown)
         std::printf("| stage | name | idea taught | kinds used | actions | frames | time left "
                     "| timing slack |\n|---|---|---|---|---|---|---|---|\n");
     for (const StageSource& s : stages) {
+        std::string board_difference = loaded_board_difference(s);
         Outcome solved = play_stage(s.number, s.solution, 0);
         std::vector<StageInput> none;
         Outcome idle = play_stage(s.number, none, 0);
         int tolerated = 0;
         std::string shifts = shift_report(s, tolerated);
-        bool pass = solution_passes(solved) && idle.what != Outcome::Cleared;
+        bool pass =
+            board_difference.empty() && solution_passes(solved) && idle.what != Outcome::Cleared;
+        if (!board_difference.empty())
+            std::printf("stage %2d: the loaded board is not the source's: %s\n", s.number,
+                        board_difference.c_str());
         failures += !pass;
         if (a.markdown) {
             std::printf("| %d | %s | %s | %s | %d | %d | %d | %s |\n", s.number, s.name.c_str(),
@@ -368,6 +419,23 @@ int main(int argc, char** argv) {
                     s.number, s.name.c_str(), pass ? "PASS" : "FAIL", describe(solved.what),
                     solved.frame, solved.time_left, solved.lives, describe(idle.what), idle.frame,
                     shifts.c_str());
+    }
+    if (!a.markdown) {
+        std::string unused;
+        for (const LegendEntry& e : stage_legend()) {
+            bool used = false;
+            for (const StageSource& s : stages)
+                for (int code : kinds_used(s)) used = used || code == e.code;
+            if (!used) unused += std::string(" ") + e.name;
+        }
+        std::printf("cell kinds on no board of these stages:%s\n",
+                    unused.empty() ? " none" : unused.c_str());
+    }
+    if (!a.markdown) {
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("%ld play frames in %.2f s (%.0f frames a second)\n", frames_played, seconds,
+                    frames_played / seconds);
     }
     if (!a.markdown)
         std::printf("%zu stage(s), %d failure(s); a pass needs a clear with no life lost and at "

@@ -1,0 +1,57 @@
+# Benchmarks of the frame costs (`make bench`) and the resource tests that
+# keep long play flat (perf_resources, run by ctest).
+#
+# The bench catches the game's draws at the link seam: --wrap on the mangled
+# names of the platform operations below sends the game's calls through
+# tools/bench/draw_list.cpp, which records them and calls the real ones.
+
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/platform/platform_tools.h)
+  message(STATUS "perf: the SDL layer's tools header is not there yet; no bench")
+  return()
+endif()
+
+set(PERF_BENCH_DIR ${CMAKE_SOURCE_DIR}/tools/bench)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(brickwalk_bench
+    ${PERF_BENCH_DIR}/bench_main.cpp ${PERF_BENCH_DIR}/draw_list.cpp
+    ${PERF_BENCH_DIR}/sdl_floor.cpp ${PERF_BENCH_DIR}/worst_case.cpp)
+  target_link_libraries(brickwalk_bench PRIVATE brickwalk_game brickwalk_platform_sdl
+                        benchmark::benchmark PkgConfig::SDL2)
+  target_link_options(brickwalk_bench PRIVATE
+    -Wl,--wrap=_Z19platform_load_imagePKc
+    -Wl,--wrap=_Z19platform_draw_imageiiii
+    -Wl,--wrap=_Z27platform_draw_image_rotatediiddiii
+    -Wl,--wrap=_Z23platform_set_blend_modeii
+    -Wl,--wrap=_Z18platform_draw_textiijPKcz)
+
+  # The game's own main, ended after its first presented frame.
+  add_executable(brickwalk_startup ${PERF_BENCH_DIR}/startup_main.cpp)
+  target_link_libraries(brickwalk_startup PRIVATE brickwalk_game brickwalk_platform_sdl)
+  target_link_options(brickwalk_startup PRIVATE
+    -Wl,--wrap=_Z16platform_presentv
+    -Wl,--wrap=_Z25platform_process_messagesv)
+
+  # The frame loop over the recording double.
+  add_executable(brickwalk_headless ${PERF_BENCH_DIR}/headless_main.cpp)
+  target_link_libraries(brickwalk_headless PRIVATE brickwalk_game brickwalk_fake_platform)
+
+  set_target_properties(brickwalk_bench brickwalk_startup brickwalk_headless PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+else()
+  message(STATUS "perf: Google Benchmark not found; no bench")
+endif()
+
+# Counts, not times: image files read once however often they are asked
+# for, memory flat over an hour of play, texts rasterised once.
+file(GLOB PERF_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/perf/*.cpp)
+if(PERF_TESTS)
+  add_executable(perf_resources ${PERF_TESTS} ${PERF_BENCH_DIR}/worst_case.cpp)
+  target_include_directories(perf_resources PRIVATE ${PERF_BENCH_DIR} tests)
+  target_link_libraries(perf_resources PRIVATE brickwalk_game brickwalk_platform_sdl
+                        GTest::gtest GTest::gtest_main)
+  add_test(NAME perf_resources COMMAND perf_resources WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(perf_resources PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
+endif()

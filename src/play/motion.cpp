@@ -1,0 +1,288 @@
+// One frame of motion of one actor against the board: walking and turning,
+// the enemy rules that concern the board, gravity in the actor's own
+// direction, springs, landings, head bumps, doors, and the player's flip
+// charge and gravity flip. Every step sees what the steps before it left.
+#include "platform/platform.h"
+#include "play/play.h"
+#include "play/play_math.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr float GRAVITY = 0.5f;
+constexpr float FALL_LIMIT = 5.0f;
+constexpr float SPRING_LAUNCH = 10.0f;
+constexpr int FLIP_CHARGE_FULL = 20;
+constexpr int RIGHT_BUTTON = 2;
+
+bool is_player(const Actor* a) {
+    return a->kind == PLAYER_KIND;
+}
+
+bool breaks_placed_blocks(const Actor* a) {
+    return a->alive > 0 && a->kind == 3;
+}
+
+// Cell at a point whose coordinates are formed in double from float fields.
+Cell* cell_at(double px, double py) {
+    return board_cell_at(px, py);
+}
+
+// The cell's own row, for putting an actor on top of it.
+int row_of(const Cell* c) {
+    return static_cast<int>(c - &game.board[0][0]) % BOARD_SIZE;
+}
+
+// Far edge of the cell holding coordinate v: (trunc(v) div 20 + 1) * 20.
+int next_cell_edge(float v) {
+    return (trunc_to_int(v) / CELL_PIXELS + 1) * CELL_PIXELS;
+}
+
+void open_door(Actor* a, Cell* c) {
+    c->kind = Empty; // solid follows at the play step's refresh
+    game.keys = game.keys - 1;
+    platform_play_sound(game.snd_door_open);
+    spawn_burst(20, 0, trunc_to_int(static_cast<double>(a->x) + a->width / 2),
+                trunc_to_int(static_cast<double>(a->y) + a->height / 2), 3);
+}
+
+void break_placed_block(Cell* c, double px, double py) {
+    game.block_stock = game.block_stock + 1;
+    c->kind = Empty; // stays solid for the actors after this one in this frame
+    platform_play_sound(game.snd_break);
+    spawn_burst(20, 0, trunc_to_int(px), trunc_to_int(py), 2);
+}
+
+bool right_button_down() {
+    return (platform_read_mouse_buttons() & RIGHT_BUTTON) != 0;
+}
+
+void walk(Actor* a) {
+    const int w = a->width;
+    const int h = a->height;
+    a->x = static_cast<float>(static_cast<double>(a->x) + a->vx);
+
+    // Wall on the left.
+    Cell* c = cell_at(a->x, static_cast<double>(a->y) + h / 2);
+    if (cell_solid(c) == 1) {
+        a->x = static_cast<float>(next_cell_edge(a->x));
+        if (breaks_placed_blocks(a) && c->kind == PlacedBlock)
+            break_placed_block(c, a->x, static_cast<double>(a->y) + h / 2);
+        else
+            a->vx = -a->vx;
+    }
+
+    // Door on the left.
+    c = cell_at(a->x, static_cast<double>(a->y) + h / 2);
+    if (cell_kind(c) == Door) {
+        if (is_player(a) && game.keys > 0) {
+            open_door(a, c);
+        } else {
+            a->x = static_cast<float>(next_cell_edge(a->x));
+            a->vx = -a->vx;
+        }
+    }
+
+    // Wall on the right.
+    const double right = static_cast<double>(a->x) + w;
+    c = cell_at(right, static_cast<double>(a->y) + h / 2);
+    if (cell_solid(c) == 1) {
+        if (breaks_placed_blocks(a) && c->kind == PlacedBlock) {
+            break_placed_block(c, right, static_cast<double>(a->y) + h / 2);
+        } else {
+            a->x = static_cast<float>(next_cell_edge(a->x) - w);
+            a->vx = -a->vx;
+        }
+    }
+
+    // Door on the right.
+    c = cell_at(static_cast<double>(a->x) + w, static_cast<double>(a->y) + h / 2);
+    if (cell_kind(c) == Door) {
+        if (is_player(a) && game.keys > 0) {
+            open_door(a, c);
+        } else {
+            a->x = static_cast<float>(next_cell_edge(a->x) - w);
+            a->vx = -a->vx;
+        }
+    }
+}
+
+bool ledge_kind(const Cell* c) {
+    return cell_kind(c) == Empty || cell_kind(c) == Spike;
+}
+
+// Enemies of kind 2 turn back before a drop or a spike under a foot; in
+// mid-air both feet meet the test and the two nudges cancel.
+void turn_at_ledges(Actor* a) {
+    const double row_y =
+        a->ceiling == 0 ? static_cast<double>(a->y) + a->height : static_cast<double>(a->y) - 1;
+    if (ledge_kind(cell_at(a->x, row_y))) {
+        a->vx = -a->vx;
+        a->x = a->x + 1.0f;
+    }
+    if (ledge_kind(cell_at(static_cast<double>(a->x) + a->width - 1, row_y))) {
+        a->vx = -a->vx;
+        a->x = a->x - 1.0f;
+    }
+}
+
+void fall_down(Actor* a) {
+    const int w = a->width;
+    const int h = a->height;
+    const bool player = is_player(a);
+    int& charge = game.player.flip_charge;
+    const double feet_y = static_cast<double>(a->y) + h;
+
+    // Support under the trailing foot.
+    const double probe_x =
+        a->vx > 0 ? static_cast<double>(a->x) : static_cast<double>(a->x) + w - 1;
+    Cell* c = cell_at(probe_x, feet_y);
+    const bool supported = cell_solid(c) == 1 || cell_kind(c) == Spring ||
+                           (cell_kind(c) == Door && game.keys == 0 && player);
+    const bool above_bottom = feet_y + 1 < BOARD_PIXELS;
+    if (supported && a->vx > 0) {
+        if (above_bottom) {
+            a->vy = 0;
+            a->grounded = 1;
+            if (player) charge = charge + 1;
+            if (cell_kind(c) == PlacedBlock && player) charge = charge - 2;
+        }
+    } else if (supported) {
+        if (cell_kind(c) != PlacedBlock && above_bottom) {
+            a->vy = 0;
+            a->grounded = 1;
+            if (player) charge = charge + 1;
+        }
+    } else {
+        a->grounded = 0;
+        if (player) charge = charge - 1;
+    }
+
+    // Spring.
+    if (a->vy <= 0) {
+        const double spring_x =
+            a->vx > 0 ? static_cast<double>(a->x) : static_cast<double>(a->x) + w + a->vx;
+        if (cell_kind(cell_at(spring_x, static_cast<double>(a->y) + h)) == Spring && a->y > 0)
+            a->vy = SPRING_LAUNCH;
+    }
+
+    if (a->grounded == 0) a->vy = a->vy - GRAVITY;
+    a->y = a->y - a->vy;
+    if (a->vy < -FALL_LIMIT) a->vy = -FALL_LIMIT;
+
+    if (player) {
+        if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
+        Cell* centre =
+            cell_at(static_cast<double>(a->x) + w / 2, static_cast<double>(a->y) + h / 2);
+        Cell* under_left = cell_at(a->x, static_cast<double>(a->y) + h);
+        if (cell_kind(centre) != NoFlipZone && cell_kind(under_left) != PlacedBlock &&
+            right_button_down() && charge >= FLIP_CHARGE_FULL) {
+            a->ceiling = 1;
+            charge = 0;
+            platform_play_sound(game.snd_flip);
+        }
+    }
+}
+
+void fall_up(Actor* a) {
+    const int w = a->width;
+    const int h = a->height;
+    const bool player = is_player(a);
+    int& charge = game.player.flip_charge;
+    const double above_y = static_cast<double>(a->y) - 1;
+
+    // Support over the trailing foot.
+    const double probe_x =
+        a->vx > 0 ? static_cast<double>(a->x) : static_cast<double>(a->x) + w - 1;
+    Cell* c = cell_at(probe_x, above_y);
+    const bool supported =
+        cell_solid(c) == 1 || cell_kind(c) == Spring || (cell_kind(c) == Door && player);
+    if (supported) {
+        if (a->y > 0) {
+            a->vy = 0;
+            a->grounded = 1;
+            if (player) charge = charge + 1;
+        }
+        if (cell_kind(cell_at(probe_x, static_cast<double>(a->y) - h)) == PlacedBlock && player)
+            charge = charge - 2;
+    } else {
+        a->grounded = 0;
+        if (player) charge = charge - 1;
+    }
+
+    // Spring.
+    if (a->vy >= 0) {
+        const double spring_x =
+            a->vx > 0 ? static_cast<double>(a->x) : static_cast<double>(a->x) + w;
+        if (cell_kind(cell_at(spring_x, above_y)) == Spring && a->y > 0) a->vy = -SPRING_LAUNCH;
+    }
+
+    if (a->grounded == 0) a->vy = a->vy + GRAVITY;
+    a->y = a->y - a->vy;
+    if (a->vy > FALL_LIMIT) a->vy = FALL_LIMIT;
+
+    if (player) {
+        if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
+        Cell* centre =
+            cell_at(static_cast<double>(a->x) + w / 2, static_cast<double>(a->y) + h / 2);
+        Cell* over = cell_at(a->x, static_cast<double>(a->y) - h);
+        if (cell_kind(centre) != NoFlipZone && cell_kind(over) != PlacedBlock &&
+            right_button_down() && charge >= FLIP_CHARGE_FULL) {
+            a->ceiling = 0;
+            charge = 0;
+            platform_play_sound(game.snd_flip);
+        }
+    }
+}
+
+// Head bump, landings and doors above and below, for both gravities.
+void settle(Actor* a) {
+    const int w = a->width;
+    const int h = a->height;
+    const double mid_x = static_cast<double>(a->x) + w / 2;
+
+    if (a->y > 0) {
+        Cell* c = cell_at(mid_x, a->y);
+        if (cell_solid(c) == 1 || (cell_kind(c) == Door && game.keys == 0)) {
+            a->y = static_cast<float>(next_cell_edge(a->y)); // top edge on the cell's bottom edge
+            a->vy = 0;
+        }
+    }
+
+    if (static_cast<double>(a->y) + h + 1 < BOARD_PIXELS) {
+        Cell* c = cell_at(mid_x, static_cast<double>(a->y) + h);
+        if (cell_solid(c) == 1) a->y = static_cast<float>(row_of(c) * CELL_PIXELS - h);
+    }
+
+    Cell* c = cell_at(mid_x, static_cast<double>(a->y) + h);
+    if (cell_kind(c) == Door) {
+        if (is_player(a) && game.keys > 0)
+            open_door(a, c);
+        else
+            a->y = static_cast<float>(row_of(c) * CELL_PIXELS - h);
+    }
+
+    c = cell_at(mid_x, static_cast<double>(a->y) - 1);
+    if (cell_kind(c) == Door && is_player(a) && game.keys > 0) open_door(a, c);
+}
+
+} // namespace
+
+void move_actor(Actor* actor) {
+    Actor* a = actor;
+    walk(a);
+    if (a->kind == 2) turn_at_ledges(a);
+    if (a->ceiling == 0) fall_down(a);
+    if (a->ceiling == 1) fall_up(a); // also right after a flip in fall_down
+    settle(a);
+
+    if (game.player.flip_charge < 0) game.player.flip_charge = 0;
+    if (static_cast<double>(a->x) + a->width > BOARD_PIXELS) {
+        a->x = static_cast<float>(BOARD_PIXELS - a->width);
+        a->vx = -a->vx;
+    }
+    if (a->x < 0) {
+        a->x = 0;
+        a->vx = -a->vx;
+    }
+}

@@ -1,0 +1,193 @@
+// One frame of play. The order of the steps below is part of the game: stage
+// solutions are click sequences at exact frames.
+#include "platform/platform.h"
+#include "play/play.h"
+#include "play/play_math.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int LEFT_BUTTON = 1;
+constexpr int CLICK_WAIT = 10;    // click_timer must be above this
+constexpr int SECOND_STEPS = 100; // second_timer above this takes a unit off
+constexpr int MISS_WAIT = 100;    // miss_timer above this ends the death wait
+constexpr int TRIGGER_WAIT = 100;
+
+void burst_at_player(int type) {
+    spawn_burst(20, 0, player_centre_x(), player_centre_y(), type);
+}
+
+bool centre_is(int32_t kind) {
+    return cell_kind(player_centre_cell()) == kind;
+}
+
+void read_mouse_and_click() {
+    int32_t mx = 0, my = 0;
+    platform_read_mouse(&mx, &my);
+    game.click_timer = game.click_timer + 1;
+    const int32_t buttons = platform_read_mouse_buttons();
+    const bool on_board = mx >= 0 && mx < BOARD_PIXELS && my >= 0 && my < BOARD_PIXELS;
+    if ((buttons & LEFT_BUTTON) && game.click_timer > CLICK_WAIT && on_board)
+        handle_board_click(mx, my);
+}
+
+void run_clock() {
+    game.second_timer = game.second_timer + 1;
+    if (game.second_timer > SECOND_STEPS && game.time_left > 0) {
+        game.time_left = game.time_left - 1;
+        game.second_timer = 0;
+    }
+}
+
+// Moves the living enemies in slot order; the first one touching the player
+// kills it and the slots after it stand still this step.
+void move_enemies() {
+    for (Actor& e : game.enemies) {
+        if (!(e.alive > 0 && (e.kind == 1 || e.kind == 2 || e.kind == 3))) continue;
+        move_actor(&e);
+        // The fixed 20 is meant: an enemy whose top edge enters the top row
+        // or whose bottom edge leaves the bottom row is gone.
+        if (static_cast<double>(e.y) - 20 < 0) e.alive = 0;
+        if (static_cast<double>(e.y) + 20 > BOARD_PIXELS) e.alive = 0;
+        // A just-removed enemy can still touch the player in this step.
+        if (actors_overlap(game.player, e) == 1) {
+            game.lives = game.lives - 1;
+            platform_play_sound(game.snd_damage);
+            game.dead = 1;
+            burst_at_player(2);
+            break;
+        }
+    }
+}
+
+// Without a WarpOut the player stays put; burst and sound still repeat.
+void warp_player() {
+    for (int col = 0; col < BOARD_SIZE; col++) {
+        for (int row = 0; row < BOARD_SIZE; row++) {
+            if (board_cell(col, row)->kind != WarpOut) continue;
+            game.player.x = static_cast<float>(col * CELL_PIXELS);
+            game.player.y = static_cast<float>(row * CELL_PIXELS);
+            break;
+        }
+    }
+    burst_at_player(3);
+    platform_play_sound(game.snd_warp);
+}
+
+void pick_up() {
+    if (centre_is(Key)) {
+        game.keys = game.keys + 1;
+        player_centre_cell()->kind = Empty;
+        burst_at_player(3);
+        platform_play_sound(game.snd_get);
+    }
+    if (centre_is(Pickaxe)) {
+        game.pickaxes = game.pickaxes + 1;
+        player_centre_cell()->kind = Empty;
+        burst_at_player(3);
+        platform_play_sound(game.snd_get);
+    }
+    if (centre_is(Jewel)) {
+        platform_play_sound(game.snd_get);
+        game.lives = game.lives + 1;
+        game.score = game.score + 100;
+        player_centre_cell()->kind = Empty;
+        burst_at_player(3);
+    }
+}
+
+void fall_death() {
+    game.lives = game.lives - 1;
+    game.dead = 1;
+    game.phase = Ready;
+}
+
+} // namespace
+
+int actors_overlap(Actor a, Actor b) {
+    const int a_left = trunc_to_int(static_cast<double>(a.x) + (a.width - a.hit_width) / 2);
+    const int a_right = trunc_to_int(static_cast<double>(a.x) + (a.width + a.hit_width) / 2);
+    const int a_top = trunc_to_int(static_cast<double>(a.y) + (a.height - a.hit_height) / 2);
+    const int a_bottom = trunc_to_int(static_cast<double>(a.y) + (a.height + a.hit_height) / 2);
+    const int b_left = trunc_to_int(static_cast<double>(b.x) + (b.width - b.hit_width) / 2);
+    const int b_right = trunc_to_int(static_cast<double>(b.x) + (b.width + b.hit_width) / 2);
+    const int b_top = trunc_to_int(static_cast<double>(b.y) + (b.height - b.hit_height) / 2);
+    const int b_bottom = trunc_to_int(static_cast<double>(b.y) + (b.height + b.hit_height) / 2);
+    // Strict: boxes that only touch along an edge do not overlap.
+    return a_left < b_right && b_left < a_right && a_top < b_bottom && b_top < a_bottom ? 1 : 0;
+}
+
+void refresh_solid_flags() {
+    for (auto& column : game.board) {
+        for (Cell& cell : column) {
+            switch (cell.kind) {
+            case Brick:
+            case HardBrick:
+            case Wall:
+            case MovableBlock:
+            case PlacedBlock:
+            case BlueBlock:
+            case RedBlock:
+            case GreenBlock:
+            case YellowBlock: cell.solid = 1; break;
+            case Empty: cell.solid = 0; break;
+            default: break; // every other kind keeps the flag it has
+            }
+        }
+    }
+}
+
+void play_step() {
+    if ((game.pad & PAD_RETRY) && game.dead == 0) {
+        game.lives = game.lives - 1;
+        game.dead = 1;
+        platform_play_sound(game.snd_damage);
+        burst_at_player(2);
+    }
+
+    read_mouse_and_click();
+    run_clock();
+    update_switch_cells();
+    move_actor(&game.player); // also while dead
+    game.trigger_timer = game.trigger_timer + 1;
+
+    if (game.dead == 1) {
+        game.miss_timer = game.miss_timer + 1;
+        if (game.miss_timer > MISS_WAIT) {
+            game.miss_timer = 0;
+            game.phase = Ready;
+        }
+    } else if (game.dead == 0) {
+        move_enemies();
+        // Not guarded by `dead`: a contact and a spike in one step cost two lives.
+        if (centre_is(Spike)) {
+            game.lives = game.lives - 1;
+            game.dead = 1;
+            burst_at_player(2);
+            platform_play_sound(game.snd_damage);
+        }
+        if (centre_is(Rotator) && game.trigger_timer > TRIGGER_WAIT) {
+            rotate_board();
+            burst_at_player(2);
+            platform_play_sound(game.snd_warp);
+            game.trigger_timer = 0;
+        }
+        check_switch_triggers();
+        // Cells changed earlier in this step take their flag only now.
+        refresh_solid_flags();
+    }
+
+    if (centre_is(WarpIn)) warp_player(); // dead or alive
+    if (game.dead == 1) return;
+
+    pick_up();
+    if (centre_is(Goal)) {
+        platform_play_sound(game.snd_goal);
+        game.phase = Clear; // a fall below still overrides this
+    }
+
+    if (game.dead == 0) {
+        if (static_cast<double>(game.player.y) + game.player.height > BOARD_PIXELS) fall_death();
+        if (game.player.y < -20) fall_death();
+    }
+}

@@ -1,0 +1,532 @@
+// `make bench`: measures the frame costs of the game against the SDL floor,
+// the start-up and the headless frame loop, and prints one table.
+//
+// Run from the repository root (the data folder is date/). The play-screen
+// figures go through the real SDL layer with its software renderer under the
+// dummy video driver, unpaced; start-up and the headless loop run as child
+// programs (brickwalk_startup, brickwalk_headless) next to this one.
+#include "draw_list.h"
+#include "sdl_floor.h"
+#include "worst_case.h"
+
+#include "content/content.h"
+#include "platform/platform.h"
+#include "platform/platform_tools.h"
+#include "play/play.h"
+#include "render/render.h"
+#include "screens/screens.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Per-frame samples in microseconds, by figure.
+std::map<std::string, std::vector<double>> samples;
+
+// What is built: a figure is printed only when its subject is real.
+struct Readiness {
+    bool platform = false;  // the SDL layer starts
+    bool particles = false; // spawn_burst fills slots
+    bool play_step = false; // the step moves the actors
+    bool drawing = false;   // draw_play_screen issues draws
+    bool stage_one = false; // reset_new_game sets up stage 1 from its file
+    std::string why_not;    // first thing missing
+} ready;
+
+WorstCase worst;
+GameState stage_one_start;
+SDL_Renderer* renderer = nullptr;
+
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+void restore(const GameState& snapshot) {
+    std::memcpy(&game, &snapshot, sizeof game);
+}
+
+void flush() {
+    SDL_RenderFlush(renderer);
+}
+
+// 1. The play step at the worst-case load.
+void bench_play_step(benchmark::State& state) {
+    auto& out = samples["play_step"];
+    for (auto _ : state) {
+        restore(worst.snapshot);
+        auto t0 = Clock::now();
+        play_step();
+        auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        out.push_back(micros(t1 - t0));
+    }
+}
+
+// 2. The game's drawing of the worst-case frame through the SDL layer, and
+// the same draws straight to SDL, in pairs: the two take turns frame by frame
+// (first one, then the other, swapping each time), so that a busy moment of
+// the machine falls on both alike; the ratio is taken pair by pair.
+double time_game_draw() {
+    restore(worst.snapshot);
+    auto t0 = Clock::now();
+    platform_clear();
+    draw_play_screen();
+    flush();
+    return micros(Clock::now() - t0);
+}
+
+double time_floor_draw() {
+    auto t0 = Clock::now();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    floor_draw(capture.ops);
+    flush();
+    return micros(Clock::now() - t0);
+}
+
+void bench_draw_against_floor(benchmark::State& state) {
+    auto& draws = samples["draw"];
+    auto& floors = samples["floor"];
+    auto& ratios = samples["ratio"];
+    bool game_first = true;
+    for (auto _ : state) {
+        double game_us, floor_us;
+        if (game_first) {
+            game_us = time_game_draw();
+            floor_us = time_floor_draw();
+        } else {
+            floor_us = time_floor_draw();
+            game_us = time_game_draw();
+        }
+        game_first = !game_first;
+        draws.push_back(game_us);
+        floors.push_back(floor_us);
+        ratios.push_back(game_us / floor_us);
+        state.SetIterationTime((game_us + floor_us) / 1e6);
+    }
+}
+
+// One pass of the frame loop after the frame's state is in place.
+void whole_frame() {
+    run_frame();
+    platform_present();
+    platform_clear();
+    platform_process_messages();
+}
+
+// 3. A whole frame of the worst case: step, drawing, present, clear.
+void bench_worst_frame(benchmark::State& state) {
+    auto& out = samples["worst_frame"];
+    for (auto _ : state) {
+        restore(worst.snapshot);
+        auto t0 = Clock::now();
+        whole_frame();
+        auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        out.push_back(micros(t1 - t0));
+    }
+}
+
+// 3b. Frames of stage 1 as it plays from its start, the walking player and
+// all; restarted from the start every 600 frames or when play stops.
+void bench_stage_one_frame(benchmark::State& state) {
+    auto& out = samples["stage1_frame"];
+    int played = 0;
+    restore(stage_one_start);
+    for (auto _ : state) {
+        if (played == 600 || game.phase != Play) {
+            restore(stage_one_start);
+            played = 0;
+        }
+        auto t0 = Clock::now();
+        whole_frame();
+        auto t1 = Clock::now();
+        played++;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        out.push_back(micros(t1 - t0));
+    }
+}
+
+// Swallows Google Benchmark's own report: the table below says it all.
+class QuietReporter : public benchmark::BenchmarkReporter {
+  public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.error_occurred)
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
+    }
+};
+
+// Checks each subject before any figure is taken of it.
+void check_readiness() {
+    ready.platform = true;
+    build_worst_case(&worst);
+    ready.particles = worst.particles_alive == PARTICLE_COUNT;
+    if (!ready.particles) ready.why_not = "spawn_burst fills no particle slot";
+
+    restore(worst.snapshot);
+    float player_x = game.player.x;
+    float enemy_x = game.enemies[1].x;
+    play_step();
+    ready.play_step = game.player.x != player_x && game.enemies[1].x != enemy_x;
+    if (!ready.play_step && ready.why_not.empty()) ready.why_not = "play_step moves no actor";
+
+    restore(worst.snapshot);
+    capture.ops.clear();
+    capture.on = true;
+    platform_clear();
+    draw_play_screen();
+    capture.on = false;
+    flush();
+    size_t drawn = 0;
+    for (const DrawOp& op : capture.ops) drawn += op.kind != DrawKind::Blend;
+    // Background, 400 cells, 1000 particles, 200 enemies, the player, the panel.
+    ready.drawing = drawn >= 1600;
+    if (!ready.drawing && ready.why_not.empty())
+        ready.why_not = "draw_play_screen draws too little";
+
+    game_state_init();
+    load_assets();
+    reset_new_game();
+    game.phase = Play;
+    int cells = 0;
+    for (int c = 0; c < BOARD_SIZE; c++)
+        for (int r = 0; r < BOARD_SIZE; r++) cells += board_cell(c, r)->kind != Empty;
+    ready.stage_one = game.stage == 1 && cells > 0 && game.player.image > 0;
+    std::memcpy(&stage_one_start, &game, sizeof game);
+}
+
+struct Stats {
+    double median = 0, min = 0;
+    size_t count = 0;
+};
+
+Stats stats_of(std::vector<double> v) {
+    Stats s;
+    s.count = v.size();
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.min = v.front();
+    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return s;
+}
+
+std::string load_average() {
+    char buffer[128] = {0};
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f) return "?";
+    if (!std::fgets(buffer, sizeof buffer, f)) buffer[0] = 0;
+    std::fclose(f);
+    std::string s = buffer;
+    return s.substr(0, s.find(' '));
+}
+
+std::string program_dir(const char* argv0) {
+    std::string self = argv0;
+    size_t slash = self.rfind('/');
+    return slash == std::string::npos ? "." : self.substr(0, slash);
+}
+
+// Runs `path` with `args`; returns the pid, with the read end of a pipe whose
+// write end the child finds as fd 3.
+pid_t spawn_with_pipe(const std::string& path, std::vector<std::string> args, int* read_end) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Close the read end first: it may itself be fd 3.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    *read_end = fds[0];
+    return pid;
+}
+
+std::string read_all(int fd) {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
+    return out;
+}
+
+// 4. From process start to the first presented frame: the child writes one
+// byte on fd 3 right after its first present.
+std::vector<double> measure_startup(const std::string& dir, int runs) {
+    std::vector<double> out;
+    for (int i = 0; i < runs; i++) {
+        int fd = -1;
+        auto t0 = Clock::now();
+        pid_t pid = spawn_with_pipe(dir + "/brickwalk_startup", {}, &fd);
+        if (pid < 0) break;
+        char byte = 0;
+        ssize_t got = read(fd, &byte, 1);
+        auto t1 = Clock::now();
+        read_all(fd);
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
+        out.push_back(micros(t1 - t0));
+    }
+    return out;
+}
+
+int files_in(const char* folder) {
+    DIR* dir = opendir(folder);
+    if (!dir) return 0;
+    int n = 0;
+    while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+    closedir(dir);
+    return n;
+}
+
+// 5. The headless loop: the child prints "us_per_frame <value>" lines, one per
+// run, or "not-ready <reason>".
+std::vector<double> measure_headless(const std::string& dir, std::string* note) {
+    std::vector<double> out;
+    int fd = -1;
+    pid_t pid = spawn_with_pipe(dir + "/brickwalk_headless", {}, &fd);
+    if (pid < 0) {
+        *note = "brickwalk_headless did not start";
+        return out;
+    }
+    std::string text = read_all(fd);
+    close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        double v = 0;
+        if (std::sscanf(line.c_str(), "us_per_frame %lf", &v) == 1)
+            out.push_back(v);
+        else if (line.rfind("not-ready ", 0) == 0)
+            *note = line.substr(10);
+        else if (line.rfind("note ", 0) == 0)
+            *note = line.substr(5);
+    }
+    return out;
+}
+
+void print_row(const char* what, const std::string& median, const std::string& min,
+               const char* target) {
+    std::printf("| %-48s | %12s | %12s | %-24s |\n", what, median.c_str(), min.c_str(), target);
+}
+
+std::string format(const char* fmt, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, fmt, v);
+    return buffer;
+}
+
+void print_time_row(const char* what, const char* key, const char* target, bool built,
+                    const std::string& missing) {
+    Stats s = stats_of(samples[key]);
+    if (!built || s.count == 0) {
+        print_row(what, "not built", "-", target);
+        if (!missing.empty()) std::printf("|   (%s)\n", missing.c_str());
+        return;
+    }
+    print_row(what, format("%.1f us", s.median), format("%.1f us", s.min), target);
+}
+
+// Where the drawing time goes, by what is drawn: each part of the captured
+// frame replayed alone through the SDL layer and through the floor, less the
+// clear and flush that every run pays. The parts take turns, so a busy moment
+// of the machine spreads over all of them. SDL ships without symbols here, so
+// this split stands in for a profile of the inside of SDL.
+void print_breakdown() {
+    auto parts = split_by_part(capture.ops, worst.snapshot.player.image);
+    std::vector<DrawOp> plain(1);
+    plain[0].kind = DrawKind::Blend;
+    plain[0].strength = 255;
+    auto once = [](auto&& issue) {
+        auto t0 = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        issue();
+        flush();
+        return micros(Clock::now() - t0);
+    };
+    std::vector<double> base;
+    std::map<std::string, std::vector<double>> layer, floor;
+    for (int i = 0; i < 301; i++) {
+        base.push_back(once([] {}));
+        for (auto& [name, ops] : parts) {
+            layer[name].push_back(once([&] {
+                replay_through_layer(ops);
+                replay_through_layer(plain);
+            }));
+            floor[name].push_back(once([&] { floor_draw(ops); }));
+        }
+    }
+    double b = stats_of(base).median;
+    std::printf("\nworst-case frame by part, medians (clear and flush, %.1f us, taken off):\n", b);
+    std::printf("| %-14s | %6s | %12s | %12s |\n", "part", "draws", "SDL layer", "floor");
+    double layer_sum = 0, floor_sum = 0;
+    for (auto& [name, ops] : parts) {
+        double l = stats_of(layer[name]).median - b, f = stats_of(floor[name]).median - b;
+        layer_sum += l;
+        floor_sum += f;
+        std::printf("| %-14s | %6zu | %9.1f us | %9.1f us |\n", name.c_str(), ops.size(), l, f);
+    }
+    std::printf("| %-14s | %6zu | %9.1f us | %9.1f us |\n", "sum", capture.ops.size(), layer_sum,
+                floor_sum);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string dir = program_dir(argv[0]);
+
+    // Google Benchmark flags pass through; by default the draw and floor runs
+    // are interleaved so that both see the same machine.
+    std::vector<char*> args;
+    bool breakdown = false;
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--breakdown") == 0)
+            breakdown = true;
+        else
+            args.push_back(argv[i]);
+    }
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave.data());
+    int arg_count = static_cast<int>(args.size());
+    benchmark::Initialize(&arg_count, args.data());
+
+    std::string load_at_start = load_average();
+    game_state_init();
+    if (platform_start() == -1) {
+        std::fprintf(stderr, "the SDL layer did not start\n");
+        return 1;
+    }
+    platform_set_paced(0);
+    load_assets();
+    renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
+    SDL_RendererInfo info{};
+    if (renderer) SDL_GetRendererInfo(renderer, &info);
+    check_readiness();
+    bool floor_ready = ready.drawing && renderer &&
+                       floor_open(renderer, SDL_GetWindowFromID(platform_window_id()), capture);
+
+    const int repetitions = 9;
+    if (ready.particles && ready.play_step)
+        benchmark::RegisterBenchmark("play_step", bench_play_step)
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.1);
+    if (ready.particles && ready.drawing && floor_ready) {
+        benchmark::RegisterBenchmark("draw_against_floor", bench_draw_against_floor)
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.4);
+    }
+    if (ready.particles && ready.play_step && ready.drawing)
+        benchmark::RegisterBenchmark("worst_frame", bench_worst_frame)
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.2);
+    if (ready.stage_one && ready.play_step && ready.drawing)
+        benchmark::RegisterBenchmark("stage1_frame", bench_stage_one_frame)
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(0.2);
+    QuietReporter quiet;
+    if (ready.particles && (ready.play_step || ready.drawing))
+        benchmark::RunSpecifiedBenchmarks(&quiet);
+    if (breakdown && floor_ready) print_breakdown();
+    floor_close();
+    platform_end();
+
+    std::vector<double> startup;
+    int data_files = files_in("date");
+    if (data_files > 0) startup = measure_startup(dir, 21);
+    std::string headless_note;
+    std::vector<double> headless = measure_headless(dir, &headless_note);
+
+    std::printf("\nBrickwalk frame costs: SDL %s renderer, video driver %s, 600x400, unpaced\n",
+                info.name ? info.name : "?",
+                SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "dummy");
+    std::printf("worst case: %d enemies walking, %d particles, reversed player, switch cells "
+                "converging, %zu draw calls\n\n",
+                worst.enemies_walking, worst.particles_alive, capture.ops.size());
+    print_row("figure", "median", "min", "target");
+    std::printf("|%s|%s|%s|%s|\n", std::string(50, '-').c_str(), std::string(14, '-').c_str(),
+                std::string(14, '-').c_str(), std::string(26, '-').c_str());
+    print_time_row("1. play_step, worst case", "play_step", "(no target; part of 3)",
+                   ready.particles && ready.play_step, ready.why_not);
+    print_time_row("2. draw_play_screen, worst case (SDL layer)", "draw", "<= 1.2 x floor",
+                   ready.drawing && floor_ready, ready.why_not);
+    print_time_row("   SDL floor: same draws straight to SDL", "floor", "as low as SDL allows",
+                   ready.drawing && floor_ready, "");
+    Stats draw = stats_of(samples["draw"]), floor = stats_of(samples["floor"]);
+    Stats ratio = stats_of(samples["ratio"]);
+    if (draw.count && floor.count)
+        print_row("   ratio draw / floor (pair by pair; of mins)", format("%.2f x", ratio.median),
+                  format("%.2f x", draw.min / floor.min), "<= 1.20 x");
+    print_time_row("3. whole frame, worst case (step+draw+present)", "worst_frame",
+                   "< 4000 us median", ready.play_step && ready.drawing, ready.why_not);
+    print_time_row("   whole frame, stage 1 as it plays", "stage1_frame", "< 1000 us median",
+                   ready.stage_one && ready.play_step && ready.drawing,
+                   ready.stage_one ? ready.why_not : "stage 1 is not set up by reset_new_game");
+    Stats s = stats_of(startup);
+    if (data_files == 0 || s.count == 0)
+        print_row("4. start-up to first presented frame", "not built", "-", "< 300 ms");
+    else
+        print_row("4. start-up to first presented frame", format("%.1f ms", s.median / 1000),
+                  format("%.1f ms", s.min / 1000), "< 300 ms");
+    Stats h = stats_of(headless);
+    if (h.count == 0) {
+        print_row("5. headless loop with the double", "not built", "-", "> 20000 frames/s");
+        if (!headless_note.empty()) std::printf("|   (%s)\n", headless_note.c_str());
+    } else {
+        print_row("5. headless loop with the double", format("%.0f fr/s", 1e6 / h.median),
+                  format("%.0f fr/s", 1e6 / h.min), "> 20000 frames/s");
+    }
+    std::printf("\nmedian and min over every measured frame (runs: play_step %zu, draw %zu, floor "
+                "%zu, worst frame %zu, stage 1 %zu; start-up %zu; headless %zu runs)\n",
+                samples["play_step"].size(), samples["draw"].size(), samples["floor"].size(),
+                samples["worst_frame"].size(), samples["stage1_frame"].size(), startup.size(),
+                headless.size());
+    if (!headless_note.empty() && h.count) std::printf("headless: %s\n", headless_note.c_str());
+    std::printf("data folder: %d entries in date/; load average %s at the start, %s at the end "
+                "(%ld cores)\n",
+                data_files, load_at_start.c_str(), load_average().c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN));
+    return 0;
+}

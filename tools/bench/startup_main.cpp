@@ -1,0 +1,34 @@
+// The game itself, ended right after its first presented frame: the bench
+// times it from spawn to the byte this writes on fd 3.
+//
+// Linked with --wrap on platform_present and platform_process_messages, so
+// game_main runs unchanged: the first present is followed by the byte and by
+// a closed window, and the game ends the platform and returns as it would.
+#include "shell/shell.h"
+
+#include <unistd.h>
+
+#define SYMBOL(name) __asm__(name)
+void real_present() SYMBOL("__real__Z16platform_presentv");
+int real_process_messages() SYMBOL("__real__Z25platform_process_messagesv");
+void wrap_present() SYMBOL("__wrap__Z16platform_presentv");
+int wrap_process_messages() SYMBOL("__wrap__Z25platform_process_messagesv");
+
+static bool presented = false;
+
+void wrap_present() {
+    real_present();
+    if (presented) return;
+    presented = true;
+    char byte = 1;
+    if (write(3, &byte, 1) != 1) _exit(2);
+}
+
+int wrap_process_messages() {
+    if (presented) return -1;
+    return real_process_messages();
+}
+
+int main() {
+    return game_main();
+}
