@@ -26,6 +26,8 @@ endif()
 add_executable(soak tools/soak/soak.cpp)
 target_link_libraries(soak PRIVATE brickwalk_game brickwalk_fake_platform)
 set_target_properties(soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_test(NAME soak_short COMMAND soak 20000 1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(soak_short PROPERTIES TIMEOUT 300)
 
 # Crash-safe saves and hostile surroundings, over the platform double.
 file(GLOB TRUST_TESTS CONFIGURE_DEPENDS tests/trust/*.cpp)
@@ -46,6 +48,6 @@ if(NOT BRICKWALK_SANITIZE)
   add_test(NAME e2e_window
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/run_e2e.sh $<TARGET_FILE:brickwalk>
                    $<TARGET_FILE:e2e_helper> ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR}/e2e-artifacts nodata junk readonly)
+                   ${CMAKE_BINARY_DIR}/e2e-artifacts)
   set_tests_properties(e2e_window PROPERTIES TIMEOUT 240)
 endif()

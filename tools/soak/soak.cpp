@@ -30,9 +30,9 @@ struct Stats {
     long frames = 0;
     long frames_in_phase[5] = {};
     long games_started = 0; // Title -> another phase
-    long misses = 0;        // Play -> Ready
+    long lives_lost = 0;    // frames that ended with fewer lives than the last
     long clears = 0;        // Play -> Clear
-    long game_overs = 0;    // -> GameOver
+    long games_ended = 0;   // back on the title after a game
     long saves_planted = 0; // save files written from outside while on the title
     int most_particles = 0;
     int most_enemies = 0;
@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
     input.rng.seed(seed);
     std::mt19937 outside(seed * 7919u + 1);
     GamePhase last_phase = Title;
+    int32_t last_lives = 0;
+    bool entered_title = false;
 
     fake_reset();
     fake.recording = false;
@@ -180,9 +182,14 @@ int main(int argc, char** argv) {
             GamePhase now = game.phase;
             if (now >= Title && now <= GameOver) stats.frames_in_phase[now]++;
             if (last_phase == Title && now != Title) stats.games_started++;
-            if (last_phase == Play && now == Ready) stats.misses++;
+            // Phases held with Z chain inside one frame (play, miss, ready,
+            // play again; game over, title), so count by what a frame leaves.
+            if (now != Title && game.lives < last_lives && last_phase != Title)
+                stats.lives_lost += last_lives - game.lives;
             if (last_phase == Play && now == Clear) stats.clears++;
-            if (last_phase != GameOver && now == GameOver) stats.game_overs++;
+            entered_title = last_phase != Title && now == Title;
+            if (entered_title) stats.games_ended++;
+            last_lives = game.lives;
             if (now == Play) stats.stages_played.insert(game.stage);
             last_phase = now;
         }
@@ -190,10 +197,11 @@ int main(int argc, char** argv) {
             fake.window_closed = true;
             return;
         }
-        // Now and then, while the title shows, a save file from outside
-        // offers another stage to continue from, so the random player
-        // reaches every stage (and a few numbers that have none).
-        if (game.phase == Title && outside() % 200 == 0) {
+        // Mostly, when a game has ended (and before the first), a save file
+        // from outside offers another stage to continue from, so the random
+        // player reaches every stage (and a few numbers that have none).
+        bool back_on_title = game.phase == Title && (frames_run == 0 || entered_title);
+        if (back_on_title && outside() % 5 != 0) {
             int stage = int(outside() % 24) - 1; // -1..22
             int hi = int(outside() % 100000);
             if (FILE* f = fopen("date/save.dat", "w")) {
@@ -213,8 +221,9 @@ int main(int argc, char** argv) {
     printf("  frames per phase: title %ld, play %ld, ready %ld, clear %ld, game over %ld\n",
            stats.frames_in_phase[Title], stats.frames_in_phase[Play], stats.frames_in_phase[Ready],
            stats.frames_in_phase[Clear], stats.frames_in_phase[GameOver]);
-    printf("  games started %ld, misses %ld, clears %ld, game overs %ld, saves planted %ld\n",
-           stats.games_started, stats.misses, stats.clears, stats.game_overs, stats.saves_planted);
+    printf("  games started %ld, lives lost %ld, clears %ld, games ended %ld, saves planted %ld\n",
+           stats.games_started, stats.lives_lost, stats.clears, stats.games_ended,
+           stats.saves_planted);
     printf("  most particles alive %d, most enemies alive %d\n", stats.most_particles,
            stats.most_enemies);
     printf("  stage files found %d; stage numbers played:", stage_files);
@@ -231,8 +240,9 @@ int main(int argc, char** argv) {
     }
     // A run that never played, never missed or never ended a game checked
     // nothing worth having.
-    if (stats.frames_in_phase[Play] == 0 || stats.misses == 0 || stats.game_overs == 0) {
-        printf("soak FAILED: the random player never reached play, a miss and a game over\n");
+    if (stats.frames_in_phase[Play] == 0 || stats.lives_lost == 0 || stats.games_ended == 0) {
+        printf("soak FAILED: the random player never reached play, lost a life and ended a "
+               "game\n");
         return 1;
     }
     printf("soak passed\n");
