@@ -40,7 +40,8 @@ bool covers_japanese(FcPattern* font_pattern) {
 
 // Asks fontconfig for the best font for Japanese and checks that it really
 // has the glyphs: fontconfig answers with some font even when none fits.
-bool find_japanese_font(std::string* path, int* index) {
+// Without any Japanese font the best other font still shows the Latin texts.
+bool find_font(std::string* path, int* index) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return false;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
@@ -50,15 +51,17 @@ bool find_japanese_font(std::string* path, int* index) {
         FcDefaultSubstitute(pattern);
         FcResult result;
         FcFontSet* fonts = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-        for (int i = 0; fonts && i < fonts->nfont && !found; i++) {
-            FcPattern* candidate = fonts->fonts[i];
-            FcChar8* file = nullptr;
-            if (!covers_japanese(candidate) ||
-                FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            *path = reinterpret_cast<const char*>(file);
-            if (FcPatternGetInteger(candidate, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-            found = true;
+        for (int pass = 0; pass < 2 && !found; pass++) {
+            for (int i = 0; fonts && i < fonts->nfont && !found; i++) {
+                FcPattern* candidate = fonts->fonts[i];
+                FcChar8* file = nullptr;
+                if ((pass == 0 && !covers_japanese(candidate)) ||
+                    FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch)
+                    continue;
+                *path = reinterpret_cast<const char*>(file);
+                if (FcPatternGetInteger(candidate, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+                found = true;
+            }
         }
         if (fonts) FcFontSetDestroy(fonts);
         FcPatternDestroy(pattern);
@@ -110,7 +113,7 @@ bool text_open() {
     ttf_started = true;
     std::string path;
     int index = 0;
-    if (!find_japanese_font(&path, &index)) return false;
+    if (!find_font(&path, &index)) return false;
     font = TTF_OpenFontIndex(path.c_str(), font_pixels, index);
     return font != nullptr;
 }

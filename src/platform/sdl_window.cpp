@@ -242,8 +242,13 @@ int platform_save_frame_png(const char* path) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!frame) return -1;
     int result = -1;
-    if (platform_read_frame(static_cast<uint32_t*>(frame->pixels)) == 0 && frame->pitch == 600 * 4)
+    auto* pixels = static_cast<uint32_t*>(frame->pixels);
+    if (platform_read_frame(pixels) == 0 && frame->pitch == 600 * 4) {
+        // The screen shows no alpha; a draw target that keeps one (opaque
+        // draws copy the source alpha) must not punch holes in the picture.
+        for (int i = 0; i < 600 * 400; i++) pixels[i] |= 0xFF000000u;
         result = IMG_SavePNG(frame, path) == 0 ? 0 : -1;
+    }
     SDL_FreeSurface(frame);
     return result;
 }

@@ -268,8 +268,7 @@ void settle(Actor* a) {
 
 } // namespace
 
-void move_actor(Actor* actor) {
-    Actor* a = actor;
+void move_actor(Actor* a) {
     walk(a);
     if (a->kind == 2) turn_at_ledges(a);
     if (a->ceiling == 0) fall_down(a);

@@ -5,6 +5,8 @@
 #include "play/play_math.h"
 #include "render/render.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int LEFT_BUTTON = 1;
@@ -12,6 +14,13 @@ constexpr int CLICK_WAIT = 10;    // click_timer must be above this
 constexpr int SECOND_STEPS = 100; // second_timer above this takes a unit off
 constexpr int MISS_WAIT = 100;    // miss_timer above this ends the death wait
 constexpr int TRIGGER_WAIT = 100;
+
+// Frame counters that nothing resets (a clock stopped at 0, an idle trigger
+// wait, an untouched mouse) stop at the largest int instead of overflowing
+// after a very long session; every comparison against them stays true.
+void count_up(int32_t& counter) {
+    if (counter < INT32_MAX) counter = counter + 1;
+}
 
 void burst_at_player(int type) {
     spawn_burst(20, 0, player_centre_x(), player_centre_y(), type);
@@ -24,7 +33,7 @@ bool centre_is(int32_t kind) {
 void read_mouse_and_click() {
     int32_t mx = 0, my = 0;
     platform_read_mouse(&mx, &my);
-    game.click_timer = game.click_timer + 1;
+    count_up(game.click_timer);
     const int32_t buttons = platform_read_mouse_buttons();
     const bool on_board = mx >= 0 && mx < BOARD_PIXELS && my >= 0 && my < BOARD_PIXELS;
     if ((buttons & LEFT_BUTTON) && game.click_timer > CLICK_WAIT && on_board)
@@ -32,7 +41,7 @@ void read_mouse_and_click() {
 }
 
 void run_clock() {
-    game.second_timer = game.second_timer + 1;
+    count_up(game.second_timer);
     if (game.second_timer > SECOND_STEPS && game.time_left > 0) {
         game.time_left = game.time_left - 1;
         game.second_timer = 0;
@@ -149,10 +158,10 @@ void play_step() {
     run_clock();
     update_switch_cells();
     move_actor(&game.player); // also while dead
-    game.trigger_timer = game.trigger_timer + 1;
+    count_up(game.trigger_timer);
 
     if (game.dead == 1) {
-        game.miss_timer = game.miss_timer + 1;
+        count_up(game.miss_timer);
         if (game.miss_timer > MISS_WAIT) {
             game.miss_timer = 0;
             game.phase = Ready;

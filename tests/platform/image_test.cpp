@@ -188,6 +188,7 @@ TEST_F(Images, AdditiveDrawingOfAnOpaqueImageAddsItsTransparentPartsToo) {
 TEST_F(Images, SavedFrameIsAReadablePng) {
     write_png(path("a.png"), 4, 4, half_transparent);
     platform_draw_image(5, 5, platform_load_image(path("a.png").c_str()), 1);
+    platform_draw_image(20, 5, platform_load_image(path("a.png").c_str()), 0);
     ASSERT_EQ(platform_save_frame_png(path("frame.png").c_str()), 0);
     SDL_Surface* saved = IMG_Load(path("frame.png").c_str());
     ASSERT_NE(saved, nullptr);
@@ -197,6 +198,9 @@ TEST_F(Images, SavedFrameIsAReadablePng) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + 5 * argb->pitch);
     EXPECT_EQ(row[5] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(row[4] & 0xFFFFFF, 0u);
+    // Every pixel is opaque, also where an image was drawn without its alpha.
+    EXPECT_EQ(row[23], 0xFF00FF00u);
+    EXPECT_EQ(row[4] >> 24, 0xFFu);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(saved);
 }

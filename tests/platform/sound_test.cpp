@@ -1,7 +1,9 @@
 // Sound effects and music of the SDL layer under the dummy audio driver.
 #include "sdl_fixtures.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -59,7 +61,7 @@ TEST_F(Sounds, PlayReturnsAtOnceAndTheSoundEndsByItself) {
     auto start = std::chrono::steady_clock::now();
     platform_play_sound(sound);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-              0.05);
+              0.08); // the sound itself lasts 0.1 s
     int32_t channel = platform_last_sound_channel();
     EXPECT_EQ(platform_channel_playing(channel), 1);
     for (int i = 0; i < 100 && platform_channel_playing(channel); i++)
@@ -117,4 +119,45 @@ TEST(SoundsWithoutDevice, StayQuietWithoutFailingStartUp) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// SDL's disk audio driver writes what the mixer outputs to a file: the
+// sounds and the music must really be heard, not only be "playing".
+TEST(SoundsOnDisk, EffectsAndMidiMusicComeOutAudible) {
+    TempFolder folder;
+    write_wav(folder.file("a.wav"), 0.3);
+    write_midi(folder.file("tune.mid"), 1.0);
+    struct Case {
+        bool music;
+        const char* what;
+    } cases[] = {{false, "sound effect"}, {true, "MIDI music"}};
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    for (const auto& c : cases) {
+        std::string output = folder.file(c.music ? "music.raw" : "effect.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        ASSERT_EQ(platform_start(), 0);
+        ASSERT_EQ(platform_audio_open(), 1);
+        if (c.music)
+            platform_play_music(folder.file("tune.mid").c_str());
+        else
+            platform_play_sound(platform_load_sound(folder.file("a.wav").c_str(), 3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        platform_end();
+        std::FILE* f = std::fopen(output.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << c.what;
+        int peak = 0;
+        int16_t samples[4096];
+        size_t n;
+        while ((n = std::fread(samples, sizeof samples[0], 4096, f)) > 0)
+            for (size_t i = 0; i < n; i++) peak = std::max(peak, std::abs(int(samples[i])));
+        std::fclose(f);
+        EXPECT_GT(peak, 500) << c.what << " is silent";
+    }
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
 }

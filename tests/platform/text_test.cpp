@@ -2,6 +2,7 @@
 // the cache of rendered texts.
 #include "sdl_fixtures.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,4 +117,29 @@ TEST_F(Text, EmptyAndLongTextsAreHarmless) {
     std::string long_text(400, 'W');
     platform_draw_text(10, 10, 0xFFFFFF, "%s%d", long_text.c_str(), 1);
     EXPECT_GT(read_frame().lit(10, 10, 590, 30), 100);
+}
+
+TEST(TextWithoutFont, IsSilentlyAbsent) {
+    // A fontconfig set-up that knows no font at all.
+    TempFolder folder;
+    write_text_file(folder.file("fonts.conf"),
+                    "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", folder.file("fonts.conf").c_str(), 1);
+    ASSERT_EQ(platform_start(), 0);
+    platform_draw_text(10, 10, 0xFFFFFF, "ステージクリア！！");
+    platform_draw_text(10, 40, 0xFFFFFF, "Stage%d", 1);
+    EXPECT_EQ(read_frame().lit(0, 0, 600, 400), 0);
+    EXPECT_EQ(platform_text_renders(), 0);
+    platform_end();
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    // With the font back, texts show again.
+    ASSERT_EQ(platform_start(), 0);
+    platform_draw_text(10, 10, 0xFFFFFF, "Stage%d", 1);
+    EXPECT_GT(read_frame().lit(0, 0, 600, 400), 0);
+    platform_end();
 }

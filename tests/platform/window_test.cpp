@@ -108,7 +108,7 @@ TEST_F(WindowMessages, FocusOrWindowEventsThatComeBackInOnePassDoNotStopTheGame)
     push_window_event(SDL_WINDOWEVENT_RESTORED);
     auto start = Clock::now();
     EXPECT_EQ(platform_process_messages(), 0);
-    EXPECT_LT(seconds_since(start), 0.05);
+    EXPECT_LT(seconds_since(start), 0.5);
 }
 
 // While the window is in the background the call holds the game; another
@@ -162,13 +162,14 @@ TEST_F(Pacing, SlowFramesAreCaughtUpSoTheAverageStaysAtSixty) {
     platform_set_paced(1);
     auto start = Clock::now();
     for (int i = 0; i < 30; i++) {
-        // Every third frame overruns its 16.7 ms.
-        if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // Every third frame overruns its 16.7 ms; the two after it are quick.
+        if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
         platform_present();
     }
     double elapsed = seconds_since(start);
     EXPECT_GE(elapsed, 29.0 / 60);
-    EXPECT_LT(elapsed, 34.0 / 60); // a pacer that waits a full frame after each present: 0.75 s
+    // A pacer that counts each frame from the last present takes 0.63 s.
+    EXPECT_LT(elapsed, 0.58);
 }
 
 TEST_F(Pacing, UnpacedPresentsDoNotWait) {

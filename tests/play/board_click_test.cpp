@@ -26,23 +26,24 @@ struct ClickCase {
     int pickaxes, stock;
     int32_t want_kind;
     int want_pickaxes, want_stock, want_timer;
-    int32_t want_sound; // 0: none
+    int32_t want_sound;     // 0: none
+    std::string want_burst; // sprite of the burst at the pointer, empty: none
 };
 
 TEST_F(BoardClickTest, WhatAClickDoesDependsOnTheCellUnderThePointer) {
     const ClickCase cases[] = {
-        {"hard brick with a pickaxe", HardBrick, 1, 0, Empty, 0, 0, 0, BreakSound},
-        {"hard brick without one", HardBrick, 0, 0, HardBrick, 0, 0, 15, 0},
-        {"brick, free of charge", Brick, 0, 0, Empty, 0, 0, 0, BreakSound},
-        {"brick keeps the pickaxes", Brick, 2, 0, Empty, 2, 0, 0, BreakSound},
-        {"placed block taken back", PlacedBlock, 0, 1, Empty, 0, 2, 0, RemoveSound},
-        {"empty cell with stock", Empty, 0, 3, PlacedBlock, 0, 2, 0, PlaceSound},
-        {"empty cell without stock", Empty, 0, 0, Empty, 0, 0, 15, 0},
-        {"wall", Wall, 1, 1, Wall, 1, 1, 15, 0},
-        {"spike", Spike, 1, 1, Spike, 1, 1, 15, 0},
-        {"key", Key, 1, 1, Key, 1, 1, 15, 0},
-        {"goal", Goal, 1, 1, Goal, 1, 1, 15, 0},
-        {"blue block", BlueBlock, 1, 1, BlueBlock, 1, 1, 15, 0},
+        {"hard brick with a pickaxe", HardBrick, 1, 0, Empty, 0, 0, 0, BreakSound, CHIP5},
+        {"hard brick without one", HardBrick, 0, 0, HardBrick, 0, 0, 15, 0, ""},
+        {"brick, free of charge", Brick, 0, 0, Empty, 0, 0, 0, BreakSound, CHIP1},
+        {"brick keeps the pickaxes", Brick, 2, 0, Empty, 2, 0, 0, BreakSound, CHIP1},
+        {"placed block taken back", PlacedBlock, 0, 1, Empty, 0, 2, 0, RemoveSound, ""},
+        {"empty cell with stock", Empty, 0, 3, PlacedBlock, 0, 2, 0, PlaceSound, ""},
+        {"empty cell without stock", Empty, 0, 0, Empty, 0, 0, 15, 0, ""},
+        {"wall", Wall, 1, 1, Wall, 1, 1, 15, 0, ""},
+        {"spike", Spike, 1, 1, Spike, 1, 1, 15, 0, ""},
+        {"key", Key, 1, 1, Key, 1, 1, 15, 0, ""},
+        {"goal", Goal, 1, 1, Goal, 1, 1, 15, 0, ""},
+        {"blue block", BlueBlock, 1, 1, BlueBlock, 1, 1, 15, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +60,10 @@ TEST_F(BoardClickTest, WhatAClickDoesDependsOnTheCellUnderThePointer) {
             EXPECT_EQ(sounds_played(), std::vector<int32_t>{c.want_sound});
         else
             EXPECT_TRUE(sounds_played().empty());
+        if (c.want_burst.empty())
+            EXPECT_TRUE(bursts_spawned().empty());
+        else
+            EXPECT_EQ(bursts_spawned(), (std::vector<Burst>{{90, 150, c.want_burst}}));
     }
 }
 

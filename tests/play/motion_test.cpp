@@ -260,6 +260,12 @@ TEST_F(MotionTest, DoorsTurnWalkersBackUnlessThePlayerHoldsAKey) {
         EXPECT_EQ(kind_at(9, 17), c.door_opens ? Empty : Door);
         EXPECT_EQ(game.keys, c.door_opens ? c.keys - 1 : c.keys);
         EXPECT_EQ(times_played(DoorOpenSound), c.door_opens ? 1 : 0);
+        // The burst of an opened door is at the player's centre after the step.
+        if (c.door_opens)
+            EXPECT_EQ(bursts_spawned(),
+                      (std::vector<Burst>{{static_cast<int>(a.x) + 10, 350, CHIP3}}));
+        else
+            EXPECT_TRUE(bursts_spawned().empty());
     }
 }
 
@@ -411,15 +417,16 @@ struct BreakCase {
     int block_col;
     float want_x, want_vx;
     bool breaks;
+    int burst_x; // the probe point that found the block
 };
 
 TEST_F(MotionTest, EnemiesOfKindThreeBreakPlacedBlocksFromBothSides) {
     const BreakCase cases[] = {
         {"kind 3 walking left: set on the block's right edge, walks on", 3, 100, -1, 4, 100, -1,
-         true},
-        {"kind 3 walking right: not set back at all", 3, 100, 1, 6, 101, 1, true},
-        {"kind 1 walking left turns", 1, 100, -1, 4, 100, 1, false},
-        {"kind 1 walking right turns", 1, 100, 1, 6, 100, -1, false},
+         true, 100},
+        {"kind 3 walking right: not set back at all", 3, 100, 1, 6, 101, 1, true, 121},
+        {"kind 1 walking left turns", 1, 100, -1, 4, 100, 1, false, 0},
+        {"kind 1 walking right turns", 1, 100, 1, 6, 100, -1, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,6 +442,10 @@ TEST_F(MotionTest, EnemiesOfKindThreeBreakPlacedBlocksFromBothSides) {
         EXPECT_EQ(solid_at(c.block_col, 17), 1); // the refresh clears it later
         EXPECT_EQ(game.block_stock, c.breaks ? 2 : 1);
         EXPECT_EQ(times_played(BreakSound), c.breaks ? 1 : 0);
+        if (c.breaks)
+            EXPECT_EQ(bursts_spawned(), (std::vector<Burst>{{c.burst_x, 350, CHIP2}}));
+        else
+            EXPECT_TRUE(bursts_spawned().empty());
     }
 }
 

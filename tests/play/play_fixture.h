@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // Distinct handles so a test can tell the sounds apart.
@@ -68,6 +69,41 @@ inline int times_played(int32_t sound) {
     auto s = sounds_played();
     return static_cast<int>(std::count(s.begin(), s.end(), sound));
 }
+
+// A burst as the particle pool shows it: the play rules spawn 20 particles with
+// no spread, so each burst fills 20 free slots at one point with one image.
+struct Burst {
+    int x, y;
+    std::string image; // file name of the sprite, which tells the burst type
+    bool operator==(const Burst&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Burst& b) {
+    return out << "{" << b.x << ", " << b.y << ", " << b.image << "}";
+}
+
+inline std::string image_file(int32_t handle) {
+    for (const auto& [name, h] : fake.image_handles)
+        if (h == handle) return name;
+    return "?";
+}
+
+// Bursts spawned into an empty pool, in order.
+inline std::vector<Burst> bursts_spawned() {
+    std::vector<Burst> out;
+    for (int i = 0; i + 20 <= PARTICLE_COUNT; i += 20) {
+        const Particle& p = game.particles[i];
+        if (p.life <= 0) break;
+        out.push_back({static_cast<int>(p.x), static_cast<int>(p.y), image_file(p.image)});
+    }
+    return out;
+}
+
+// Burst types by their sprite.
+inline const std::string CHIP1 = "date\\chip.png";  // broken brick
+inline const std::string CHIP2 = "date\\chip2.png"; // death, broken placed block, rotator
+inline const std::string CHIP3 = "date\\chip3.png"; // pick-up, warp, door, switch
+inline const std::string CHIP5 = "date\\chip5.png"; // broken hard brick
 
 class PlayTest : public ::testing::Test {
   protected:

@@ -1,6 +1,8 @@
 // The order of one play step: retry, clicks, clock, motion, deaths, cell rules.
 #include "play_fixture.h"
 
+#include <cstdint>
+
 namespace {
 
 class PlayStepTest : public PlayTest {
@@ -82,6 +84,19 @@ TEST_F(PlayStepTest, TheClockLosesAUnitEvery101StepsAndStopsAtZero) {
     EXPECT_EQ(game.second_timer, 300);
     EXPECT_EQ(game.dead, 0);
     EXPECT_EQ(game.phase, Play);
+}
+
+TEST_F(PlayStepTest, StepCountersStopAtTheLargestIntInsteadOfOverflowing) {
+    stand_still(15, 9);
+    game.time_left = 0;
+    game.second_timer = INT32_MAX;
+    game.trigger_timer = INT32_MAX;
+    game.click_timer = INT32_MAX;
+    play_step();
+    EXPECT_EQ(game.second_timer, INT32_MAX);
+    EXPECT_EQ(game.trigger_timer, INT32_MAX);
+    EXPECT_EQ(game.click_timer, INT32_MAX);
+    EXPECT_EQ(game.time_left, 0);
 }
 
 // ---- enemies ----
@@ -326,6 +341,59 @@ TEST_F(PlayStepTest, ADeadPlayerStillWarpsButACentreOffTheBoardDoesNot) {
         EXPECT_FLOAT_EQ(game.player.x, c.warps ? 240 : 100);
         EXPECT_EQ(times_played(WarpSound), c.warps ? 1 : 0);
     }
+}
+
+TEST_F(PlayStepTest, TheRetryBurstIsAtTheCentreFromBeforeTheStepsMotion) {
+    game.player = make_actor(100, 100, 1, PLAYER_KIND); // in the air, walking right
+    game.pad = PAD_RETRY;
+    play_step();
+    EXPECT_FLOAT_EQ(game.player.x, 101);
+    EXPECT_EQ(bursts_spawned(), (std::vector<Burst>{{110, 110, CHIP2}}));
+}
+
+TEST_F(PlayStepTest, BurstsOfTheCellRulesAreAtTheCentreAfterTheRule) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        std::vector<Burst> want;
+    } cases[] = {
+        // Walking right from x 100: the centre is at (111, 350) after the motion.
+        {"spike", Spike, {{111, 350, CHIP2}}},
+        {"key", Key, {{111, 350, CHIP3}}},
+        {"pickaxe", Pickaxe, {{111, 350, CHIP3}}},
+        {"jewel", Jewel, {{111, 350, CHIP3}}},
+        // Carried with the board from (101, 340) to (40, 101).
+        {"rotator", Rotator, {{50, 111, CHIP2}}},
+        // Warped to column 12, row 8.
+        {"warp", WarpIn, {{250, 170, CHIP3}}},
+        {"goal", Goal, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        put_row(18, Brick);
+        put(5, 17, c.kind);
+        if (c.kind == WarpIn) put(12, 8, WarpOut);
+        game.trigger_timer = 101;
+        game.player = make_actor(100, 340, 1, PLAYER_KIND);
+        play_step();
+        EXPECT_EQ(bursts_spawned(), c.want);
+    }
+}
+
+TEST_F(PlayStepTest, AnEnemyContactBurstsAtThePlayersCentreAndAFallIsSilentAndBurstless) {
+    put_row(18, Brick);
+    game.player = make_actor(100, 340, 1, PLAYER_KIND);
+    game.enemies[0] = make_actor(115, 340, -1, 1);
+    play_step();
+    EXPECT_EQ(bursts_spawned(), (std::vector<Burst>{{111, 350, CHIP2}}));
+
+    SetUp();
+    game.player = make_actor(100, 390, 1, PLAYER_KIND);
+    play_step();
+    EXPECT_EQ(game.phase, Ready);
+    EXPECT_TRUE(bursts_spawned().empty());
+    EXPECT_TRUE(sounds_played().empty());
 }
 
 // ---- solid flags and the order of the step ----

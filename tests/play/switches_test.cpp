@@ -141,6 +141,8 @@ TEST_F(SwitchTest, ASwitchUnderThePlayersCentreFlipsItsPairOnceTheTimerIsAbove10
         EXPECT_EQ(game.trigger_timer, c.fires ? 0 : c.timer);
         EXPECT_EQ(times_played(DoorOpenSound), c.fires ? 1 : 0);
         EXPECT_EQ(kind_at(7, 9) != c.under, c.fires); // the flip pass took this one
+        EXPECT_EQ(bursts_spawned().size(), c.fires ? 1u : 0u);
+        if (c.fires) { EXPECT_EQ(bursts_spawned()[0], (Burst{150, 190, CHIP3})); }
     }
 }
 

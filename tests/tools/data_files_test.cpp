@@ -116,40 +116,39 @@ TEST_F(DataFiles, EveryFileTheGameNamesExists) {
 }
 
 TEST_F(DataFiles, EveryImageDecodesAtTheSizeItsDrawingNeeds) {
-    struct Size {
-        const char* name;
-        int w, h;
+    // The screens fill the window, the board or the panel; everything else
+    // the game loads is a 20 by 20 cell, actor or icon, except the particles
+    // and the menu arrow.
+    const std::map<std::string, std::pair<int, int>> screens = {
+        {"date\\title.png", {600, 400}},  {"date\\over.png", {600, 400}},
+        {"date\\back.png", {600, 400}},   {"date\\stat.png", {200, 400}},
+        {"date\\haikei.png", {400, 400}}, {"date\\haikei2.png", {400, 400}},
     };
-    const Size exact[] = {
-        {"date\\title.png", 600, 400},  {"date\\over.png", 600, 400},
-        {"date\\back.png", 600, 400},   {"date\\stat.png", 200, 400},
-        {"date\\haikei.png", 400, 400}, {"date\\haikei2.png", 400, 400},
-        {"date\\jinkou2.png", 20, 20},  {"date\\meta1.png", 20, 20},
-        {"date\\char.png", 20, 20},     {"date\\enemy3.png", 20, 20},
-    };
-    for (const auto& s : exact) {
-        Picture p = picture(s.name);
-        EXPECT_EQ(p.w, s.w) << s.name;
-        EXPECT_EQ(p.h, s.h) << s.name;
-    }
+    int pictures = 0;
     for (const auto& name : names_the_game_loads()) {
         if (name.ends_with(".wav")) continue;
         Picture p = picture(name.c_str());
-        if (name.find("chip") != std::string::npos) {
-            // Particles are drawn at up to 1.5 times: small sprites, centred.
+        ++pictures;
+        if (auto it = screens.find(name); it != screens.end()) {
+            EXPECT_EQ(p.w, it->second.first) << name;
+            EXPECT_EQ(p.h, it->second.second) << name;
+        } else if (name.find("chip") != std::string::npos) {
+            // Particles are drawn centred at up to 1.5 times: small sprites.
             EXPECT_GE(p.w, 6) << name;
             EXPECT_LE(p.w, 16) << name;
             EXPECT_GE(p.h, 6) << name;
             EXPECT_LE(p.h, 16) << name;
         } else if (name == "date\\yajirusi.png") {
             // Drawn at x 210 with the menu text at x 240, lines 30 apart.
+            EXPECT_GE(p.w, 12);
             EXPECT_LE(p.w, 30);
             EXPECT_LE(p.h, 30);
-        } else if (p.w != 600 && p.w != 200 && p.w != 400) {
-            EXPECT_EQ(p.w, 20) << name; // a board cell or an icon
+        } else {
+            EXPECT_EQ(p.w, 20) << name;
             EXPECT_EQ(p.h, 20) << name;
         }
     }
+    EXPECT_EQ(pictures, 48);
 }
 
 TEST_F(DataFiles, PicturesDrawnOpaqueHaveNoHoles) {

@@ -365,20 +365,29 @@ Canvas no_flip_zone() {
 }
 
 Canvas rotator() {
-    // A disc with a three-quarter arrow: the board turns.
+    // A disc with a clockwise three-quarter arrow: the board turns.
     Canvas c = cell();
     fill_circle(c, 10, 10, 9.8, P('k'));
     fill_circle(c, 10, 10, 8.8, P('K'));
+    // The arc runs clockwise (growing screen angle) from 2 o'clock round to
+    // 12 o'clock, where its head points on into the gap.
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             double dx = x + 0.5 - 10, dy = y + 0.5 - 10, d = std::hypot(dx, dy);
-            double ang = std::atan2(dy, dx);       // -pi..pi, 0 to the right
-            bool gap = ang < -0.35 && ang > -1.95; // the open quarter, top right
-            if (d >= 4.2 && d <= 6.9 && !gap) put(c, x, y, d < 5.2 ? P('Z') : P('z'));
+            double a = std::atan2(dy, dx) * 180 / 3.14159265358979;
+            if (a < 0) a += 360;
+            if (d >= 4.0 && d <= 7.0 && (a >= 335 || a <= 262))
+                put(c, x, y, d < 5.0 ? P('Z') : P('z'));
         }
-    // Arrowhead at the end of the arc, pointing clockwise (to the right).
-    fill_triangle(c, 7.5, 0.6, 7.5, 9.4, 13.4, 5.0, P('k'));
-    fill_triangle(c, 8.2, 2.0, 8.2, 8.0, 12.0, 5.0, P('z'));
+    // Arrowhead at the open end, pointing along the turn (to the right).
+    const double end = 266 * 3.14159265358979 / 180, r = 5.5;
+    double px = 10 + r * std::cos(end), py = 10 + r * std::sin(end);
+    double tx = -std::sin(end), ty = std::cos(end); // clockwise tangent
+    double nx = std::cos(end), ny = std::sin(end);  // outward
+    fill_triangle(c, px + nx * 4.4, py + ny * 4.4, px - nx * 4.4, py - ny * 4.4, px + tx * 6.0,
+                  py + ty * 6.0, P('k'));
+    fill_triangle(c, px + nx * 3.3, py + ny * 3.3, px - nx * 3.3, py - ny * 3.3, px + tx * 4.6,
+                  py + ty * 4.6, P('z'));
     fill_circle(c, 10, 10, 1.6, P('w'));
     return c;
 }
@@ -396,8 +405,15 @@ Canvas orb(char colour) {
     fill_circle(c, 10, 8, 7.4, P('k'));
     fill_circle(c, 10, 8, 6.4, P(h.dark));
     fill_circle(c, 9.3, 7.3, 5.0, P(h.body));
-    fill_circle(c, 8.2, 6.2, 2.6, P(h.light));
-    fill_rect(c, 7, 4, 2, 2, P('w'));
+    // The ball carries the emblem of the blocks it makes solid, so the two
+    // states differ in shape as well as in colour.
+    Canvas mark = cell();
+    emblem(mark, colour, P(h.dark));
+    paste(c, mark, 0, -2);
+    ring(c, 10, 8, 5.2, 6.4, with_alpha(P(h.light), 110)); // glassy rim light
+    fill_rect(c, 6, 4, 2, 2, P('w'));
+    put(c, 8, 3, P(h.light));
+    put(c, 5, 6, P(h.light));
     return c;
 }
 

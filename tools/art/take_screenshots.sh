@@ -7,7 +7,10 @@
 set -euo pipefail
 build=${1:-build}
 stage=${2:-20}
-display=:97
+# The first free display number, so a display someone else runs is left alone.
+n=90
+while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+display=:$n
 save=date/save.dat
 kept=$(mktemp)
 had_save=0
