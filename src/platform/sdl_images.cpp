@@ -40,15 +40,26 @@ const Image* image_of(int32_t handle) {
 // every draw that ignores the alpha: a plain copy is then a straight row copy,
 // and a turned or mirrored copy takes SDL's short path for opaque surfaces
 // instead of building and turning a mask on every draw.
+//
+// SDL's software renderer copies such rows with streaming stores whenever the
+// source and destination rows both start on 16 bytes, and for a sprite of
+// 20 by 20 that costs some twenty times a plain copy (8 us against 0.4 us).
+// A narrow image is therefore kept one pixel wider than it is, so that its
+// rows never line up, and is always drawn through a source rectangle. Wide
+// images (the backgrounds) copy fastest as they are.
+const int padded_below_width = 64;
+
 SDL_Texture* opaque_copy(SDL_Surface* argb) {
     Uint32 format = SDL_GetWindowPixelFormat(sdl.window);
     if (SDL_ISPIXELFORMAT_ALPHA(format) || SDL_BITSPERPIXEL(format) != 32)
         format = SDL_PIXELFORMAT_RGB888;
     SDL_Surface* copy = SDL_ConvertSurfaceFormat(argb, format, 0);
     if (!copy) return nullptr;
+    int width = copy->w < padded_below_width ? copy->w + 1 : copy->w;
     SDL_Texture* texture =
-        SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STATIC, copy->w, copy->h);
-    if (texture) SDL_UpdateTexture(texture, nullptr, copy->pixels, copy->pitch);
+        SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_STATIC, width, copy->h);
+    SDL_Rect image_part{0, 0, copy->w, copy->h};
+    if (texture) SDL_UpdateTexture(texture, &image_part, copy->pixels, copy->pitch);
     SDL_FreeSurface(copy);
     return texture;
 }
@@ -113,8 +124,9 @@ void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparen
     if (!img || !sdl.started) return;
     SDL_Texture* texture = prepare(*img, transparent);
     if (!texture) return;
+    SDL_Rect source{0, 0, img->width, img->height};
     SDL_Rect target{x, y, img->width, img->height};
-    SDL_RenderCopy(sdl.renderer, texture, nullptr, &target);
+    SDL_RenderCopy(sdl.renderer, texture, &source, &target);
 }
 
 void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
@@ -129,7 +141,14 @@ void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double an
     SDL_FRect target{static_cast<float>(cx) - width / 2, static_cast<float>(cy) - height / 2, width,
                      height};
     // SDL turns clockwise in degrees, as the game's radians turn on screen.
-    SDL_RenderCopyExF(sdl.renderer, texture, nullptr, &target, angle * (180.0 / M_PI), nullptr,
+    // The game's half turn is the float nearest to pi, a few millionths of a
+    // degree past 180: snapped to the right angle, SDL turns the pixels
+    // exactly instead of resampling them a pixel askew.
+    double degrees = angle * (180.0 / M_PI);
+    double right_angle = std::round(degrees / 90.0) * 90.0;
+    if (std::fabs(degrees - right_angle) < 1e-3) degrees = right_angle;
+    SDL_Rect source{0, 0, img->width, img->height};
+    SDL_RenderCopyExF(sdl.renderer, texture, &source, &target, degrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 

@@ -34,6 +34,58 @@ int particles_alive() {
     return n;
 }
 
+long resident_bytes() {
+    long size = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void frame() {
+    play_step();
+    draw_play_screen();
+    platform_present();
+    platform_clear();
+    platform_process_messages();
+}
+
+// A reversed player walking to and fro under a row of walls across the
+// middle of the board (so that its rising trail stays on the board), nothing
+// else on it: it stays alive, reversed and in play for ever. The two
+// full-window pictures (background and status panel) get no handle: they are
+// loaded at start-up like every other picture and cost the same fixed copy in
+// every frame, and leaving them out keeps an hour of frames within a minute.
+void set_up_reversed_walker() {
+    game.img_background1 = -1;
+    game.img_background2 = -1;
+    game.img_status_panel = -1;
+    game.phase = Play;
+    game.stage = 1;
+    game.lives = 3;
+    game.dead = 0;
+    game.time_left = 50;
+    for (int c = 0; c < BOARD_SIZE; c++)
+        for (int r = 0; r < BOARD_SIZE; r++) {
+            Cell* cell = board_cell(c, r);
+            cell->kind = r == 9 ? Wall : Empty;
+            cell->solid = r == 9;
+        }
+    for (Actor& e : game.enemies) e.alive = 0;
+    empty_particle_pool();
+    Actor& p = game.player;
+    p = Actor{};
+    p.x = 0.0f;
+    p.y = 200.0f;
+    p.vx = 1.0f;
+    p.kind = PLAYER_KIND;
+    p.ceiling = 1;
+    p.grounded = 1;
+    p.image = platform_load_image("date\\char.png");
+    p.height = p.width = p.hit_height = p.hit_width = CELL_PIXELS;
+}
+
 class LongPlay : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -65,6 +117,36 @@ TEST_F(LongPlay, TenThousandBurstsReadEachParticleImageFileOnce) {
     EXPECT_EQ(spawned, 200000);
     EXPECT_EQ(platform_image_file_reads() - reads_before, 5)
         << "each of the five particle images read once for 200,000 spawns";
+}
+
+TEST_F(LongPlay, AnHourOfReversedPlayWithABurstEverySecondKeepsMemoryFlat) {
+    set_up_reversed_walker();
+    const int frames_per_hour = 60 * 60 * 60;
+    long resident_at_600 = 0;
+    int32_t reads_at_600 = 0;
+    float x_at_start = game.player.x;
+    for (int f = 1; f <= frames_per_hour; f++) {
+        frame();
+        if (f % 60 == 0) spawn_burst(20, 0, 200, 300, 1 + (f / 60) % 5);
+        if (f == 30) {
+            // The trail: one particle a frame, ten frames of life each.
+            ASSERT_GE(particles_alive(), 9) << "no trail behind the reversed player";
+            ASSERT_NE(game.player.x, x_at_start) << "the player does not walk";
+        }
+        if (f == 600) {
+            resident_at_600 = resident_bytes();
+            reads_at_600 = platform_image_file_reads();
+        }
+    }
+    ASSERT_EQ(game.phase, Play);
+    ASSERT_EQ(game.dead, 0);
+    ASSERT_EQ(game.player.ceiling, 1);
+    long resident_at_end = resident_bytes();
+    std::printf("resident memory: %ld KiB after 600 frames, %ld KiB after %d\n",
+                resident_at_600 / 1024, resident_at_end / 1024, frames_per_hour);
+    EXPECT_LE(resident_at_end - resident_at_600, 1024L * 1024L);
+    EXPECT_EQ(platform_image_file_reads(), reads_at_600)
+        << "images read from disk again during play";
 }
 
 TEST_F(LongPlay, AnUnchangedStatusTextIsRasterisedOnceNotEveryFrame) {

@@ -15,7 +15,7 @@ namespace {
 
 struct FloorImage {
     SDL_Texture* alpha = nullptr;  // with the file's alpha: transparent draws
-    SDL_Texture* opaque = nullptr; // the window's format: plain copies
+    SDL_Texture* opaque = nullptr; // the window's format: plain copies (narrow ones padded)
     SDL_Texture* solid = nullptr;  // alpha forced to full: additive opaque draws
     int width = 0, height = 0;
 };
@@ -29,7 +29,15 @@ SDL_Renderer* target = nullptr;
 std::map<int32_t, FloorImage> images;
 std::map<size_t, FloorText> texts; // by index of the text op in the list
 
-SDL_Texture* texture_in(SDL_Surface* source, Uint32 format, SDL_BlendMode mode, bool full_alpha) {
+// SDL's software renderer copies same-format rows with streaming stores when
+// source and destination rows both start on 16 bytes, some twenty times
+// slower than a plain copy for a small sprite; a spare column on narrow
+// opaque textures keeps their rows off that boundary. Draws then name the
+// image's own rectangle.
+const int padded_below_width = 64;
+
+SDL_Texture* texture_in(SDL_Surface* source, Uint32 format, SDL_BlendMode mode, bool full_alpha,
+                        bool padded = false) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, format, 0);
     if (!converted) return nullptr;
     if (full_alpha) {
@@ -39,10 +47,12 @@ SDL_Texture* texture_in(SDL_Surface* source, Uint32 format, SDL_BlendMode mode, 
             for (int x = 0; x < converted->w; x++) row[x] |= 0xFF000000u;
         }
     }
+    int width = padded && converted->w < padded_below_width ? converted->w + 1 : converted->w;
     SDL_Texture* texture =
-        SDL_CreateTexture(target, format, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+        SDL_CreateTexture(target, format, SDL_TEXTUREACCESS_STATIC, width, converted->h);
     if (texture) {
-        SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
+        SDL_Rect image_part{0, 0, converted->w, converted->h};
+        SDL_UpdateTexture(texture, &image_part, converted->pixels, converted->pitch);
         SDL_SetTextureBlendMode(texture, mode);
     }
     SDL_FreeSurface(converted);
@@ -128,7 +138,7 @@ bool floor_open(SDL_Renderer* renderer, SDL_Window* window, const DrawCapture& l
         image.width = loaded->w;
         image.height = loaded->h;
         image.alpha = texture_in(loaded, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, false);
-        image.opaque = texture_in(loaded, native, SDL_BLENDMODE_NONE, false);
+        image.opaque = texture_in(loaded, native, SDL_BLENDMODE_NONE, false, true);
         image.solid = texture_in(loaded, SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_ADD, true);
         SDL_FreeSurface(loaded);
         images[op.image] = image;
@@ -159,8 +169,9 @@ void floor_draw(const std::vector<DrawOp>& ops) {
             if (found == images.end()) break;
             SDL_Texture* texture = choose(found->second, op.transparent);
             if (!texture) break;
+            SDL_Rect source{0, 0, found->second.width, found->second.height};
             SDL_Rect rect{op.x, op.y, found->second.width, found->second.height};
-            SDL_RenderCopy(target, texture, nullptr, &rect);
+            SDL_RenderCopy(target, texture, &source, &rect);
             break;
         }
         case DrawKind::Rotated: {
@@ -172,11 +183,16 @@ void floor_draw(const std::vector<DrawOp>& ops) {
             SDL_Texture* texture = choose(found->second, op.transparent);
             if (!texture) break;
             SDL_FRect rect{float(op.x) - width / 2, float(op.y) - height / 2, width, height};
-            if (op.angle == 0.0 && !op.mirror)
-                SDL_RenderCopyF(target, texture, nullptr, &rect);
+            SDL_Rect source{0, 0, found->second.width, found->second.height};
+            // The half turn exactly, which SDL turns without resampling.
+            double degrees = op.angle * (180.0 / M_PI);
+            double right_angle = std::round(degrees / 90.0) * 90.0;
+            if (std::fabs(degrees - right_angle) < 1e-3) degrees = right_angle;
+            if (degrees == 0.0 && !op.mirror)
+                SDL_RenderCopyF(target, texture, &source, &rect);
             else
-                SDL_RenderCopyExF(target, texture, nullptr, &rect, op.angle * (180.0 / M_PI),
-                                  nullptr, op.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                SDL_RenderCopyExF(target, texture, &source, &rect, degrees, nullptr,
+                                  op.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
             break;
         }
         }

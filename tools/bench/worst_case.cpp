@@ -95,7 +95,7 @@ void build_worst_case(WorstCase* out) {
         game.enemies[i] = make_actor(x, float(walk_rows[lane] * CELL_PIXELS), vx, kind, 0,
                                      enemy_images[kind - 1]);
     }
-    game.enemies[0] = make_actor(221.0f, 80.0f, -1.0f, 3, 0, enemy_images[2]);
+    game.enemies[0] = make_actor(220.0f, 80.0f, -1.0f, 3, 0, enemy_images[2]);
 
     // Fill the pool through the game's own spawn: bursts of every type over
     // the board, the trail type with its 60-pixel spread.
