@@ -9,7 +9,7 @@ PACKAGES = g++ cmake make pkg-config \
   fonts-vlgothic timgm6mb-soundfont \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils libx11-dev util-linux
 
 .PHONY: deps build run test clean format art bench
 
@@ -52,4 +52,36 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+
+# ---- trust: sanitizers, fuzzing, soak ----
+.PHONY: test-sanitize soak-sanitize fuzz soak
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_FRAMES ?= 5000000
+SOAK_SEED ?= 1
+SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every unit and integration test under AddressSanitizer and UBSan.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure
+
+# The random-input soak under the sanitizers, short (CI).
+soak-sanitize: test-sanitize
+	$(SANITIZER_ENV) ./$(SANITIZE_BUILD)/soak 200000 $(SOAK_SEED)
+
+# The long soak: millions of frames (SOAK_FRAMES, SOAK_SEED) on the normal build.
+soak: build
+	./$(BUILD)/soak $(SOAK_FRAMES) $(SOAK_SEED)
+
+# Both libFuzzer targets for FUZZ_SECONDS each, clang with ASan and UBSan.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save
+	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

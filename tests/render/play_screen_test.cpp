@@ -381,7 +381,7 @@ TEST(PlayScreen, PanelShowsTheCountersInBlack) {
         EXPECT_EQ(texts[i].text, expected[i].text);
         EXPECT_EQ(texts[i].colour, 0u);
     }
-    const FakeCall& panel = fake.of(FakeOp::DrawImage).at(401);
+    const FakeCall panel = fake.of(FakeOp::DrawImage).at(401);
     EXPECT_EQ(panel.handle, PANEL);
     EXPECT_EQ(panel.x, 400);
     EXPECT_EQ(panel.y, 0);

@@ -1,0 +1,53 @@
+# Whole-program checks: the real window driven from outside, the random-input
+# soak, crash-safe saves and hostile surroundings, and the libFuzzer targets.
+
+option(BRICKWALK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(BRICKWALK_FUZZ)
+  # The fuzz build holds only the fuzz targets and what they link; it is
+  # configured with clang and BRICKWALK_SANITIZE=ON (make fuzz).
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "BRICKWALK_FUZZ needs clang: CC=clang CXX=clang++")
+  endif()
+  foreach(lib brickwalk_game brickwalk_fake_platform)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+  foreach(target fuzz_stage fuzz_save)
+    add_executable(${target} tools/fuzz/${target}.cpp)
+    target_link_libraries(${target} PRIVATE brickwalk_game brickwalk_fake_platform)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endforeach()
+  return()
+endif()
+
+# Headless random-input soak over the real frame loop and the platform double.
+add_executable(soak tools/soak/soak.cpp)
+target_link_libraries(soak PRIVATE brickwalk_game brickwalk_fake_platform)
+set_target_properties(soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_test(NAME soak_short COMMAND soak 20000 1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(soak_short PROPERTIES TIMEOUT 300)
+
+# Crash-safe saves and hostile surroundings, over the platform double.
+file(GLOB TRUST_TESTS CONFIGURE_DEPENDS tests/trust/*.cpp)
+if(TRUST_TESTS)
+  add_executable(unit_trust ${TRUST_TESTS})
+  target_link_libraries(unit_trust PRIVATE brickwalk_game brickwalk_fake_platform
+                        GTest::gtest GTest::gtest_main)
+  add_test(NAME unit_trust COMMAND unit_trust WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(unit_trust PROPERTIES TIMEOUT 300)
+endif()
+
+# The real program in a real X window. Not part of the sanitizer build: it
+# runs the release binary only.
+if(NOT BRICKWALK_SANITIZE)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_executable(e2e_helper tools/e2e/e2e_helper.cpp)
+  target_link_libraries(e2e_helper PRIVATE PkgConfig::X11)
+  add_test(NAME e2e_window
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/run_e2e.sh $<TARGET_FILE:brickwalk>
+                   $<TARGET_FILE:e2e_helper> ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/e2e-artifacts)
+  set_tests_properties(e2e_window PROPERTIES TIMEOUT 240)
+endif()

@@ -1,0 +1,369 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program in a real X window (Xvfb), driven only
+# from outside with real X input (xdotool), seen only through screenshots
+# (ImageMagick's import) and the files it leaves behind.
+#
+#   run_e2e.sh BRICKWALK HELPER SOURCE_DIR ARTIFACT_DIR [SCENARIO...]
+#
+# Scenarios (all by default):
+#   play      fresh copy of the data folder, no save: title, cursor keys, New
+#             Game, play screen, a brick broken by a click, window closed,
+#             exit status 0, save file "0,1"
+#   nodata    no data folder at all: the menu texts still drawn, Z starts a
+#             game, closing ends with status 0
+#   junk      a save file and a first stage file of binary junk: same as nodata
+#   readonly  a read-only data folder holding the save "1234,5": the continue
+#             line is chosen, Z saves (and fails quietly), status 0, the old
+#             save untouched. Run without the rights that let root ignore
+#             file permissions.
+#
+# Screenshots and the game's output of a failing scenario stay in
+# ARTIFACT_DIR/SCENARIO; a passing scenario leaves nothing there.
+set -u
+
+if [ $# -lt 4 ]; then
+    echo "usage: $0 BRICKWALK HELPER SOURCE_DIR ARTIFACT_DIR [SCENARIO...]" >&2
+    exit 2
+fi
+BRICKWALK=$(realpath "$1")
+HELPER=$(realpath "$2")
+SOURCE_DIR=$(realpath "$3")
+mkdir -p "$4"
+ARTIFACTS=$(realpath "$4")
+shift 4
+SCENARIOS=("$@")
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata junk readonly)
+
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
+done
+# /usr/local/bin may hold a stand-in convert; the real one lives in /usr/bin.
+CONVERT=/usr/bin/convert
+[ -x /usr/bin/convert-im6.q16 ] && CONVERT=/usr/bin/convert-im6.q16
+
+XVFB_PID=""
+GAME_PID=""
+WORK=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$WORK" ] && rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap "exit 1" TERM INT HUP
+
+# Xvfb picks a free display itself and tells its number through a pipe.
+start_xvfb() {
+    local numfile
+    numfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$numfile" ] && break
+        sleep 0.1
+    done
+    local n
+    n=$(tr -dc '0-9' <"$numfile")
+    rm -f "$numfile"
+    if [ -z "$n" ]; then
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$n"
+}
+
+# ---- per-scenario state ----
+SCENARIO=""
+SHOTS=""
+WID=""
+FAILED=0
+N_SHOT=0
+
+fail() {
+    echo "FAIL [$SCENARIO]: $*" >&2
+    FAILED=1
+}
+
+# shot NAME: screenshot of the game window into $SHOTS/NAME.ppm
+shot() {
+    N_SHOT=$((N_SHOT + 1))
+    import -window "$WID" -depth 8 "$SHOTS/$1.ppm" 2>>"$SHOTS/import.log"
+}
+
+red() { "$HELPER" red "$SHOTS/$1.ppm" "$2" "$3" "$4" "$5" 2>/dev/null || echo -1; }
+lit() { "$HELPER" lit "$SHOTS/$1.ppm" "$2" "$3" "$4" "$5" 2>/dev/null || echo -1; }
+differ() { "$HELPER" diff "$SHOTS/$1.ppm" "$SHOTS/$2.ppm" "$3" "$4" "$5" "$6" 2>/dev/null || echo -1; }
+
+# Regions of the window: the two menu lines of the title and the status panel.
+NEW_GAME_LINE="240 200 330 217"
+CONTINUE_LINE="240 230 400 247"
+BOARD="0 0 400 400"
+PANEL="400 0 600 400"
+
+# wait_for SECONDS NAME CONDITION...: takes screenshot NAME until CONDITION
+# (a shell expression evaluated after each shot) holds.
+wait_for() {
+    local seconds=$1 name=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        shot "$name"
+        if eval "$@"; then return 0; fi
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+hold_key() { # key, seconds
+    xdotool keydown --delay 0 "$1"
+    sleep "$2"
+    xdotool keyup --delay 0 "$1"
+}
+
+# The game window of GAME_PID: visible, 600 by 400.
+find_window() {
+    local deadline=$((SECONDS + 20)) id
+    while [ $SECONDS -lt $deadline ]; do
+        for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 600' &&
+                xwininfo -id "$id" | grep -q 'Height: 400'; then
+                WID=$id
+                return 0
+            fi
+        done
+        kill -0 "$GAME_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# start_game [PREFIX...]: runs the game in $WORK, optionally under a prefix
+# command, and waits for its window.
+start_game() {
+    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$@" "$BRICKWALK") >"$SHOTS/game.log" 2>&1 &
+    GAME_PID=$!
+    if ! find_window; then
+        fail "no 600x400 window appeared"
+        return 1
+    fi
+    # Without a window manager nothing gives the window the focus; a game
+    # that waits while inactive would otherwise never draw.
+    timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+    return 0
+}
+
+# close_game EXPECTED_STATUS: WM_DELETE_WINDOW, then the exit status.
+close_game() {
+    if ! "$HELPER" close "$WID"; then
+        fail "could not send WM_DELETE_WINDOW"
+    fi
+    local deadline=$((SECONDS + 10))
+    while kill -0 "$GAME_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        fail "still running 10 s after the close request"
+        kill -9 "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+        return
+    fi
+    wait "$GAME_PID"
+    local status=$?
+    GAME_PID=""
+    [ "$status" -eq "$1" ] || fail "exit status $status after the close request, expected $1"
+}
+
+# The n-th integer of a stage file, column by column, as the game reads it;
+# prints "column row" of the first Brick (code 1) cell.
+first_brick() {
+    awk 'BEGIN { k = 0 }
+         { for (i = 1; i <= NF; i++) {
+               if ($i !~ /^[+-]?[0-9]+$/) exit
+               if ($i + 0 == 1) { print int(k / 20), k % 20; found = 1; exit }
+               if (++k >= 400) exit } }
+         END { if (!found) exit 1 }' "$1"
+}
+
+# All Brick cells of a stage file, "column row" per line.
+all_bricks() {
+    awk 'BEGIN { k = 0 }
+         { for (i = 1; i <= NF; i++) {
+               if ($i !~ /^[+-]?[0-9]+$/) exit
+               if ($i + 0 == 1) print int(k / 20), k % 20
+               if (++k >= 400) exit } }' "$1"
+}
+
+# title_menu_check: the chosen menu line is red and moves with the arrow keys.
+title_menu_check() {
+    if ! wait_for 10 title '[ $(red title $NEW_GAME_LINE) -ge 15 ]'; then
+        fail "no red \"New Game\" line at (240..330, 200..217)"
+        return 1
+    fi
+    [ "$(red title $CONTINUE_LINE)" -lt 5 ] || fail "continue line red while New Game is chosen"
+    hold_key Down 0.15
+    wait_for 3 title_down '[ $(red title_down $CONTINUE_LINE) -ge 15 ] && [ $(red title_down $NEW_GAME_LINE) -lt 5 ]' ||
+        fail "Down did not move the red line to the continue line"
+    hold_key Up 0.15
+    wait_for 3 title_up '[ $(red title_up $NEW_GAME_LINE) -ge 15 ] && [ $(red title_up $CONTINUE_LINE) -lt 5 ]' ||
+        fail "Up did not move the red line back to \"New Game\""
+}
+
+scenario_play() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    rm -f "$WORK/date/save.dat"
+    start_game || return
+    title_menu_check || { close_game 0; return; }
+
+    hold_key z 0.2
+    if ! wait_for 5 play "[ \$(lit play $PANEL) -ge 2000 ] && [ \$(differ title_up play $PANEL) -ge 500 ] && [ \$(differ title_up play $BOARD) -ge 1000 ]"; then
+        fail "no play screen (status panel and board) after Z"
+        close_game 0
+        return
+    fi
+
+    # A brick of stage 1 whose picture holds still over two shots (no actor
+    # or particle crossing it), then a real click on its centre.
+    local stage="$WORK/date/stages/brocks1.txt" col row found=0
+    if [ ! -f "$stage" ] || ! first_brick "$stage" >/dev/null; then
+        fail "stage 1 has no Brick cell to click"
+    else
+        sleep 0.5
+        shot before_a
+        sleep 0.3
+        shot before_b
+        while read -r col row; do
+            local x0=$((col * 20)) y0=$((row * 20))
+            if [ "$(differ before_a before_b $x0 $y0 $((x0 + 20)) $((y0 + 20)))" -eq 0 ]; then
+                found=1
+                break
+            fi
+        done < <(all_bricks "$stage")
+        if [ $found -eq 0 ]; then
+            fail "no still brick cell on the play screen"
+        else
+            echo "clicking the brick at column $col, row $row"
+            local x0=$((col * 20)) y0=$((row * 20))
+            xdotool mousemove --window "$WID" $((x0 + 10)) $((y0 + 10))
+            sleep 0.1
+            xdotool mousedown 1
+            sleep 0.1
+            xdotool mouseup 1
+            # Away from the board, so the pointer never covers the cell.
+            xdotool mousemove --window "$WID" 500 390
+            wait_for 2 after_click "[ \$(differ before_b after_click $x0 $y0 $((x0 + 20)) $((y0 + 20))) -ge 40 ]" ||
+                fail "the clicked brick cell ($col, $row) did not change"
+            sleep 1
+            shot settled
+            [ "$(differ before_b settled $x0 $y0 $((x0 + 20)) $((y0 + 20)))" -ge 40 ] ||
+                fail "the clicked brick came back a second later"
+        fi
+    fi
+
+    close_game 0
+    local save="$WORK/date/save.dat"
+    if [ ! -f "$save" ]; then
+        fail "no save file after starting a game"
+    elif [ "$(cat "$save")" != "0,1" ]; then
+        fail "save file holds '$(head -c 40 "$save")', expected '0,1'"
+    fi
+}
+
+# Start, see the menu text, start a game, let it run, close with status 0.
+start_and_survive() {
+    local line=$1
+    start_game "${@:2}" || return
+    wait_for 10 title "[ \$(red title $line) -ge 15 ]" ||
+        fail "menu line at ($line) not drawn red"
+    hold_key z 0.2
+    sleep 2
+    shot running
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself after Z"
+    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null && close_game 0
+}
+
+scenario_nodata() {
+    start_and_survive "$NEW_GAME_LINE"
+}
+
+scenario_junk() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    head -c 4096 /dev/urandom >"$WORK/date/save.dat"
+    mkdir -p "$WORK/date/stages"
+    { printf '1 1 1 -4 99999999999 +7 -\n'; head -c 65536 /dev/urandom; } >"$WORK/date/stages/brocks1.txt"
+    # Random bytes may start with digits that happen to read as a stage
+    # number; the continue line can then be chosen. Either line counts.
+    start_game || return
+    wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ] || [ \$(red title $CONTINUE_LINE) -ge 15 ]" ||
+        fail "no red menu line"
+    hold_key z 0.2
+    sleep 2
+    shot running
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself after Z"
+    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null && close_game 0
+}
+
+scenario_readonly() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    printf '1234,5' >"$WORK/date/save.dat"
+    chmod -R a-w "$WORK/date"
+    # Root ignores file permissions through two capabilities; run the game
+    # without them so the folder is as read-only for it as for a user.
+    local prefix=()
+    if [ "$(id -u)" = 0 ]; then
+        if ! command -v setpriv >/dev/null; then
+            fail "running as root without setpriv: cannot make the folder read-only"
+            return
+        fi
+        prefix=(setpriv --bounding-set -dac_override,-dac_read_search,-fowner --)
+    fi
+    start_and_survive "$CONTINUE_LINE" "${prefix[@]}"
+    chmod -R u+w "$WORK/date"
+    [ "$(cat "$WORK/date/save.dat")" = "1234,5" ] ||
+        fail "the old save changed in a read-only folder: '$(head -c 40 "$WORK/date/save.dat")'"
+    local extra
+    extra=$(ls -A "$WORK/date" | grep -v -x -f <(ls -A "$SOURCE_DIR/date"; echo save.dat) || true)
+    [ -z "$extra" ] || fail "files appeared in a read-only folder: $extra"
+}
+
+start_xvfb
+echo "Xvfb on $DISPLAY"
+passed=0
+failed=0
+for SCENARIO in "${SCENARIOS[@]}"; do
+    SHOTS="$ARTIFACTS/$SCENARIO"
+    rm -rf "$SHOTS"
+    mkdir -p "$SHOTS"
+    WORK=$(mktemp -d)
+    FAILED=0
+    N_SHOT=0
+    WID=""
+    if ! declare -F "scenario_$SCENARIO" >/dev/null; then
+        fail "unknown scenario"
+    else
+        "scenario_$SCENARIO"
+    fi
+    if [ -n "$GAME_PID" ]; then
+        kill -9 "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+    fi
+    chmod -R u+w "$WORK" 2>/dev/null
+    rm -rf "$WORK"
+    WORK=""
+    if [ $FAILED -eq 0 ]; then
+        echo "ok   [$SCENARIO] ($N_SHOT screenshots)"
+        rm -rf "$SHOTS"
+        passed=$((passed + 1))
+    else
+        # Keep what a person needs to see what went wrong.
+        for f in "$SHOTS"/*.ppm; do
+            [ -f "$f" ] && "$CONVERT" "$f" "${f%.ppm}.png" 2>/dev/null && rm -f "$f"
+        done
+        echo "game output:" >&2
+        cat "$SHOTS/game.log" >&2
+        echo "screenshots kept in $SHOTS" >&2
+        failed=$((failed + 1))
+    fi
+done
+rmdir "$ARTIFACTS" 2>/dev/null
+echo "e2e: $passed passed, $failed failed"
+[ $failed -eq 0 ]

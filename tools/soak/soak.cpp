@@ -1,0 +1,250 @@
+// Random-input soak: the real frame loop (game_main over the platform double)
+// fed with random keys, mouse positions (off the window too) and buttons for
+// a given number of frames, checking after every frame that the record still
+// holds only states the rules allow. Runs in a temporary copy of the data
+// folder so the saves it makes touch nothing else.
+//
+//   soak [FRAMES [SEED]]     defaults: 200000 frames, seed 1
+//
+// Exit status 0 when every frame passed and the run saw play, a miss and a
+// game over; 1 on the first broken invariant (printed with the frame).
+#include "fake_platform.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Stats {
+    long frames = 0;
+    long frames_in_phase[5] = {};
+    long games_started = 0; // Title -> another phase
+    long lives_lost = 0;    // frames that ended with fewer lives than the last
+    long clears = 0;        // Play -> Clear
+    long games_ended = 0;   // back on the title after a game
+    long saves_planted = 0; // save files written from outside while on the title
+    int most_particles = 0;
+    int most_enemies = 0;
+    std::set<int> stages_played;
+};
+
+Stats stats;
+std::string failure;
+
+void fail(long frame, const std::string& what) {
+    if (failure.empty()) failure = "frame " + std::to_string(frame) + ": " + what;
+}
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+// Everything a frame must leave true, whatever the input was.
+void check_invariants(long frame) {
+    if (game.phase < Title || game.phase > GameOver)
+        return fail(frame, "phase " + std::to_string(int(game.phase)) + " is none of the five");
+    for (int c = 0; c < BOARD_SIZE; c++)
+        for (int r = 0; r < BOARD_SIZE; r++) {
+            const Cell& cell = game.board[c][r];
+            if (!is_cell_kind(cell.kind))
+                return fail(frame, "cell (" + std::to_string(c) + "," + std::to_string(r) +
+                                       ") holds code " + std::to_string(cell.kind));
+            if (cell.solid != 0 && cell.solid != 1)
+                return fail(frame, "cell (" + std::to_string(c) + "," + std::to_string(r) +
+                                       ") has solid " + std::to_string(cell.solid));
+        }
+    const Actor& p = game.player;
+    if (p.flip_charge < 0 || p.flip_charge > 20)
+        return fail(frame, "flip_charge " + std::to_string(p.flip_charge));
+    if (!finite(p.x) || !finite(p.y) || !finite(p.vx) || !finite(p.vy))
+        return fail(frame, "player position or speed not finite");
+    if (game.keys < 0 || game.pickaxes < 0 || game.block_stock < 0)
+        return fail(frame, "a negative count of keys, pickaxes or blocks");
+    if (game.time_left < 0 || game.time_left > 50)
+        return fail(frame, "time_left " + std::to_string(game.time_left));
+    int enemies = 0;
+    for (const Actor& e : game.enemies) {
+        if (e.alive <= 0) continue;
+        enemies++;
+        if (e.kind < 1 || e.kind > 3)
+            return fail(frame, "a living enemy of kind " + std::to_string(e.kind));
+        if (!finite(e.x) || !finite(e.y) || e.x < 0 || e.x > 380)
+            return fail(frame, "a living enemy off the play field sideways");
+    }
+    int particles = 0;
+    for (const Particle& q : game.particles) {
+        if (q.life <= 0) continue;
+        particles++;
+        if (!finite(q.x) || !finite(q.y))
+            return fail(frame, "a living particle at a position that is not finite");
+    }
+    if (enemies > ENEMY_COUNT || particles > PARTICLE_COUNT)
+        return fail(frame, "more actors or particles than slots");
+    if (enemies > stats.most_enemies) stats.most_enemies = enemies;
+    if (particles > stats.most_particles) stats.most_particles = particles;
+}
+
+// Random held inputs, kept for a random number of frames as a person would.
+struct InputPlan {
+    std::mt19937 rng;
+    int frames_left = 0;
+
+    int chance(int percent) { return int(rng() % 100) < percent; }
+    int between(int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo + 1)); }
+
+    void next_frame() {
+        if (--frames_left > 0) return;
+        frames_left = between(1, 40);
+        int32_t pad = 0;
+        if (chance(30)) pad |= PAD_CONFIRM;
+        if (chance(3)) pad |= PAD_RETRY;
+        if (chance(15)) pad |= PAD_DOWN;
+        if (chance(15)) pad |= PAD_UP;
+        if (chance(10)) pad |= PAD_LEFT;
+        if (chance(10)) pad |= PAD_RIGHT;
+        if (chance(10)) pad |= PAD_X;
+        if (chance(5)) pad |= int32_t(rng() & 0x3F80); // keys the game reads for nothing
+        fake.pad = pad;
+
+        int where = between(0, 99);
+        if (where < 75) { // on the board
+            fake.mouse_x = between(0, 399);
+            fake.mouse_y = between(0, 399);
+        } else if (where < 85) { // on the status panel
+            fake.mouse_x = between(400, 599);
+            fake.mouse_y = between(0, 399);
+        } else if (where < 97) { // outside the window while a button is held
+            fake.mouse_x = between(-2000, 2600);
+            fake.mouse_y = chance(50) ? between(-2000, -1) : between(400, 2400);
+        } else { // the far ends of the integer range
+            const int32_t ends[] = {INT32_MIN, -1, 400, 600, INT32_MAX};
+            fake.mouse_x = ends[rng() % 5];
+            fake.mouse_y = ends[rng() % 5];
+        }
+        fake.mouse_buttons =
+            (chance(35) ? 1 : 0) | (chance(25) ? 2 : 0) | (chance(2) ? int32_t(rng() & 0xFC) : 0);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long frames = argc > 1 ? atol(argv[1]) : 200000;
+    unsigned seed = argc > 2 ? unsigned(atol(argv[2])) : 1u;
+    if (frames <= 0) {
+        fprintf(stderr, "usage: soak [FRAMES [SEED]]\n");
+        return 2;
+    }
+
+    // A private copy of the data folder: the game saves into it.
+    fs::path source = fs::current_path() / "date";
+    char pattern[] = "/tmp/brickwalk-soak-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        perror("mkdtemp");
+        return 2;
+    }
+    fs::path work = pattern;
+    if (fs::exists(source)) fs::copy(source, work / "date", fs::copy_options::recursive);
+    fs::create_directories(work / "date");
+    fs::remove(work / "date" / "save.dat");
+    fs::current_path(work);
+
+    int stage_files = 0;
+    for (int n = 1; n <= 20; n++)
+        if (fs::exists(work / "date" / "stages" / ("brocks" + std::to_string(n) + ".txt")))
+            stage_files++;
+
+    InputPlan input;
+    input.rng.seed(seed);
+    std::mt19937 outside(seed * 7919u + 1);
+    GamePhase last_phase = Title;
+    int32_t last_lives = 0;
+    bool entered_title = false;
+
+    fake_reset();
+    fake.recording = false;
+    fake.lcg = seed;
+    fake.on_messages = [&](int frames_run) {
+        if (frames_run > 0) {
+            stats.frames = frames_run;
+            check_invariants(frames_run);
+            GamePhase now = game.phase;
+            if (now >= Title && now <= GameOver) stats.frames_in_phase[now]++;
+            if (last_phase == Title && now != Title) stats.games_started++;
+            // Phases held with Z chain inside one frame (play, miss, ready,
+            // play again; game over, title), so count by what a frame leaves.
+            if (now != Title && game.lives < last_lives && last_phase != Title)
+                stats.lives_lost += last_lives - game.lives;
+            if (last_phase == Play && now == Clear) stats.clears++;
+            entered_title = last_phase != Title && now == Title;
+            if (entered_title) stats.games_ended++;
+            last_lives = game.lives;
+            if (now == Play) stats.stages_played.insert(game.stage);
+            last_phase = now;
+        }
+        if (!failure.empty() || frames_run >= frames) {
+            fake.window_closed = true;
+            return;
+        }
+        // Mostly, when a game has ended (and before the first), a save file
+        // from outside offers another stage to continue from, so the random
+        // player reaches every stage (and a few numbers that have none).
+        bool back_on_title = game.phase == Title && (frames_run == 0 || entered_title);
+        if (back_on_title && outside() % 5 != 0) {
+            int stage = int(outside() % 24) - 1; // -1..22
+            int hi = int(outside() % 100000);
+            if (FILE* f = fopen("date/save.dat", "w")) {
+                fprintf(f, "%d,%d", hi, stage);
+                fclose(f);
+                stats.saves_planted++;
+            }
+        }
+        input.next_frame();
+    };
+
+    int status = game_main();
+    fs::current_path(source.parent_path());
+    fs::remove_all(work);
+
+    printf("soak: %ld frames, seed %u\n", stats.frames, seed);
+    printf("  frames per phase: title %ld, play %ld, ready %ld, clear %ld, game over %ld\n",
+           stats.frames_in_phase[Title], stats.frames_in_phase[Play], stats.frames_in_phase[Ready],
+           stats.frames_in_phase[Clear], stats.frames_in_phase[GameOver]);
+    printf("  games started %ld, lives lost %ld, clears %ld, games ended %ld, saves planted %ld\n",
+           stats.games_started, stats.lives_lost, stats.clears, stats.games_ended,
+           stats.saves_planted);
+    printf("  most particles alive %d, most enemies alive %d\n", stats.most_particles,
+           stats.most_enemies);
+    printf("  stage files found %d; stage numbers played:", stage_files);
+    for (int s : stats.stages_played) printf(" %d", s);
+    printf("\n");
+
+    if (!failure.empty()) {
+        printf("soak FAILED at %s\n", failure.c_str());
+        return 1;
+    }
+    if (status != 0) {
+        printf("soak FAILED: game_main returned %d\n", status);
+        return 1;
+    }
+    // A run that never played, never missed or never ended a game checked
+    // nothing worth having.
+    if (stats.frames_in_phase[Play] == 0 || stats.lives_lost == 0 || stats.games_ended == 0) {
+        printf("soak FAILED: the random player never reached play, lost a life and ended a "
+               "game\n");
+        return 1;
+    }
+    printf("soak passed\n");
+    return 0;
+}
