@@ -55,6 +55,7 @@ struct Readiness {
 
 WorstCase worst;
 GameState stage_one_start;
+std::vector<DrawOp> stage_one_ops; // a frame of stage 1 as it plays
 SDL_Renderer* renderer = nullptr;
 
 double micros(Clock::duration d) {
@@ -216,6 +217,20 @@ void check_readiness() {
         for (int r = 0; r < BOARD_SIZE; r++) cells += board_cell(c, r)->kind != Empty;
     ready.stage_one = game.stage == 1 && cells > 0 && game.player.image > 0;
     std::memcpy(&stage_one_start, &game, sizeof game);
+    if (ready.stage_one && ready.play_step && ready.drawing) {
+        // One frame of stage 1 a second into play, for the split by part.
+        for (int f = 0; f < 60 && game.phase == Play; f++) whole_frame();
+        std::vector<DrawOp> worst_ops = std::move(capture.ops);
+        capture.ops.clear();
+        capture.on = true;
+        play_step();
+        draw_play_screen();
+        capture.on = false;
+        platform_present();
+        platform_clear();
+        stage_one_ops = std::move(capture.ops);
+        capture.ops = std::move(worst_ops);
+    }
 }
 
 struct Stats {
@@ -368,8 +383,9 @@ void print_time_row(const char* what, const char* key, const char* target, bool 
 // clear and flush that every run pays. The parts take turns, so a busy moment
 // of the machine spreads over all of them. SDL ships without symbols here, so
 // this split stands in for a profile of the inside of SDL.
-void print_breakdown() {
-    auto parts = split_by_part(capture.ops, worst.snapshot.player.image);
+void print_breakdown(const char* title, const std::vector<DrawOp>& list, int32_t player_image,
+                     bool with_floor) {
+    auto parts = split_by_part(list, player_image);
     std::vector<DrawOp> plain(1);
     plain[0].kind = DrawKind::Blend;
     plain[0].strength = 255;
@@ -390,21 +406,26 @@ void print_breakdown() {
                 replay_through_layer(ops);
                 replay_through_layer(plain);
             }));
-            floor[name].push_back(once([&] { floor_draw(ops); }));
+            if (with_floor) floor[name].push_back(once([&] { floor_draw(ops); }));
         }
     }
     double b = stats_of(base).median;
-    std::printf("\nworst-case frame by part, medians (clear and flush, %.1f us, taken off):\n", b);
-    std::printf("| %-14s | %6s | %12s | %12s |\n", "part", "draws", "SDL layer", "floor");
+    std::printf("\n%s by part, medians; the clear and flush every run pays (%.1f us) taken "
+                "off:\n",
+                title, b);
+    std::printf("| %-14s | %6s | %12s | %12s |\n", "part", "draws", "SDL layer",
+                with_floor ? "floor" : "");
     double layer_sum = 0, floor_sum = 0;
     for (auto& [name, ops] : parts) {
-        double l = stats_of(layer[name]).median - b, f = stats_of(floor[name]).median - b;
+        double l = stats_of(layer[name]).median - b;
+        double f = with_floor ? stats_of(floor[name]).median - b : 0;
         layer_sum += l;
         floor_sum += f;
-        std::printf("| %-14s | %6zu | %9.1f us | %9.1f us |\n", name.c_str(), ops.size(), l, f);
+        std::printf("| %-14s | %6zu | %9.1f us | %12s |\n", name.c_str(), ops.size(), l,
+                    with_floor ? format("%9.1f us", f).c_str() : "");
     }
-    std::printf("| %-14s | %6zu | %9.1f us | %9.1f us |\n", "sum", capture.ops.size(), layer_sum,
-                floor_sum);
+    std::printf("| %-14s | %6zu | %9.1f us | %12s |\n", "sum", list.size(), layer_sum,
+                with_floor ? format("%9.1f us", floor_sum).c_str() : "");
 }
 
 } // namespace
@@ -469,7 +490,10 @@ int main(int argc, char** argv) {
     QuietReporter quiet;
     if (ready.particles && (ready.play_step || ready.drawing))
         benchmark::RunSpecifiedBenchmarks(&quiet);
-    if (breakdown && floor_ready) print_breakdown();
+    if (breakdown && floor_ready)
+        print_breakdown("worst-case frame", capture.ops, worst.snapshot.player.image, true);
+    if (breakdown && !stage_one_ops.empty())
+        print_breakdown("stage 1 frame", stage_one_ops, stage_one_start.player.image, false);
     floor_close();
     platform_end();
 
