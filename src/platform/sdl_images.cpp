@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -144,7 +145,7 @@ void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double an
     // The game's half turn is the float nearest to pi, a few millionths of a
     // degree past 180: snapped to the right angle, SDL turns the pixels
     // exactly instead of resampling them a pixel askew.
-    double degrees = angle * (180.0 / M_PI);
+    double degrees = angle * (180.0 / std::numbers::pi);
     double right_angle = std::round(degrees / 90.0) * 90.0;
     if (std::fabs(degrees - right_angle) < 1e-3) degrees = right_angle;
     SDL_Rect source{0, 0, img->width, img->height};

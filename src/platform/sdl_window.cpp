@@ -145,8 +145,8 @@ int platform_start() {
     sdl = SdlLayer{};
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
     // Without the high-DPI flag the window keeps one pixel per drawn pixel.
-    sdl.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 600, 400,
-                                  SDL_WINDOW_SHOWN);
+    sdl.window = SDL_CreateWindow("Brickwalk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 600,
+                                  400, SDL_WINDOW_SHOWN);
     if (sdl.window) sdl.renderer = create_renderer(sdl.window);
     if (!sdl.renderer) {
         if (sdl.window) SDL_DestroyWindow(sdl.window);
