@@ -162,14 +162,15 @@ TEST_F(Pacing, SlowFramesAreCaughtUpSoTheAverageStaysAtSixty) {
     platform_set_paced(1);
     auto start = Clock::now();
     for (int i = 0; i < 30; i++) {
-        // Every third frame overruns its 16.7 ms; the two after it are quick.
-        if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // Every sixth frame stalls for 80 ms; the five after it are quick.
+        if (i % 6 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(80));
         platform_present();
     }
     double elapsed = seconds_since(start);
     EXPECT_GE(elapsed, 29.0 / 60);
-    // A pacer that counts each frame from the last present takes 0.63 s.
-    EXPECT_LT(elapsed, 0.58);
+    // A pacer that counts each frame from the last present takes at least
+    // 0.82 s; the margin below that is for a busy machine.
+    EXPECT_LT(elapsed, 0.76);
 }
 
 TEST_F(Pacing, UnpacedPresentsDoNotWait) {
