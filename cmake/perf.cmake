@@ -5,11 +5,6 @@
 # names of the platform operations below sends the game's calls through
 # tools/bench/draw_list.cpp, which records them and calls the real ones.
 
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/platform/platform_tools.h)
-  message(STATUS "perf: the SDL layer's tools header is not there yet; no bench")
-  return()
-endif()
-
 set(PERF_BENCH_DIR ${CMAKE_SOURCE_DIR}/tools/bench)
 
 find_package(benchmark QUIET)

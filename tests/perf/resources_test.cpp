@@ -120,7 +120,14 @@ TEST_F(LongPlay, TenThousandBurstsReadEachParticleImageFileOnce) {
 }
 
 TEST_F(LongPlay, AnHourOfReversedPlayWithABurstEverySecondKeepsMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed blocks back in its quarantine, so resident
+    // memory grows with any allocation churn (SDL's own included) and says
+    // nothing here; the normal build runs this test.
+    GTEST_SKIP() << "resident memory is not comparable under AddressSanitizer";
+#endif
     set_up_reversed_walker();
+    int32_t reads_before = platform_image_file_reads();
     const int frames_per_hour = 60 * 60 * 60;
     long resident_at_600 = 0;
     int32_t reads_at_600 = 0;
@@ -147,6 +154,8 @@ TEST_F(LongPlay, AnHourOfReversedPlayWithABurstEverySecondKeepsMemoryFlat) {
     EXPECT_LE(resident_at_end - resident_at_600, 1024L * 1024L);
     EXPECT_EQ(platform_image_file_reads(), reads_at_600)
         << "images read from disk again during play";
+    EXPECT_EQ(platform_image_file_reads() - reads_before, 5)
+        << "the five particle images, each read once for the whole hour";
 }
 
 TEST_F(LongPlay, AnUnchangedStatusTextIsRasterisedOnceNotEveryFrame) {

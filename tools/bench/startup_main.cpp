@@ -20,8 +20,10 @@ void wrap_present() {
     real_present();
     if (presented) return;
     presented = true;
+    // Nobody listens on fd 3 when this is run by hand; the game still ends.
     char byte = 1;
-    if (write(3, &byte, 1) != 1) _exit(2);
+    ssize_t written = write(3, &byte, 1);
+    (void)written;
 }
 
 int wrap_process_messages() {
