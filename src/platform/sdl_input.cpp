@@ -4,7 +4,8 @@
 
 #include <array>
 
-// The game names keys by DirectInput-style keyboard scan codes.
+// The game names keys by PC keyboard scan codes (set 1; extended keys with
+// the high bit, e.g. 0xCB for the Left arrow).
 static const struct {
     int32_t code;
     SDL_Scancode scancode;
