@@ -11,6 +11,12 @@ void platform_set_paced(int on);
 // How present paces the frames: "vsync" (one frame per display refresh) or
 // "timer" (a steady 60 frames a second from the performance counter).
 const char* platform_pacing_rule();
+// The rule chosen at start-up: 1 (vsync) when the renderer has vsync and the
+// display runs at about 60 Hz (refresh_hz 0: unknown).
+int platform_pacing_prefers_vsync(int renderer_vsync, int refresh_hz);
+// Switches to the vsync rule as if the display had reported it; present
+// still checks that presents really wait, and falls back to the timer.
+void platform_assume_vsync();
 // Copies the draw target (600 by 400) into `pixels` as 0xAARRGGBB, row by
 // row. 0 on success, -1 when the platform is not started or reading fails.
 int platform_read_frame(uint32_t* pixels);

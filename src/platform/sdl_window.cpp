@@ -56,11 +56,23 @@ void pacing_open() {
     int display = SDL_GetWindowDisplayIndex(sdl.window);
     int refresh = 0;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
-    if (vsync && refresh >= 57 && refresh <= 63) {
+    if (platform_pacing_prefers_vsync(vsync, refresh)) {
         pacing.use_vsync = true;
     } else {
         use_timer();
     }
+}
+
+// Vsync paces the game only where one refresh is one game frame: about 60 Hz
+// (59.94 Hz displays report 59 or 60). An unknown rate reads as 0.
+int platform_pacing_prefers_vsync(int renderer_vsync, int refresh_hz) {
+    return renderer_vsync && refresh_hz >= 57 && refresh_hz <= 63 ? 1 : 0;
+}
+
+void platform_assume_vsync() {
+    if (!sdl.started) return;
+    pacing.use_vsync = true;
+    pacing.checked = 0;
 }
 
 // Sleeps most of the wait in whole milliseconds, then spins the last bit,

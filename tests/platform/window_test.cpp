@@ -173,6 +173,33 @@ TEST_F(Pacing, SlowFramesAreCaughtUpSoTheAverageStaysAtSixty) {
     EXPECT_LT(elapsed, 0.76);
 }
 
+TEST(PacingRule, VsyncOnlyWhereOneRefreshIsOneFrame) {
+    struct Case {
+        int vsync, refresh_hz, prefers_vsync;
+    } cases[] = {
+        {1, 60, 1}, {1, 59, 1},  {1, 61, 1},  {1, 0, 0},  {1, 50, 0},
+        {1, 75, 0}, {1, 120, 0}, {1, 144, 0}, {0, 60, 0}, {0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform_pacing_prefers_vsync(c.vsync, c.refresh_hz), c.prefers_vsync)
+            << c.vsync << " " << c.refresh_hz;
+}
+
+TEST_F(Pacing, AVsyncThatDoesNotWaitFallsBackToTheTimer) {
+    platform_set_paced(1);
+    platform_assume_vsync();
+    EXPECT_STREQ(platform_pacing_rule(), "vsync");
+    // The dummy renderer never waits: after a second's worth of frames the
+    // pacing notices and takes the timer.
+    auto start = Clock::now();
+    for (int i = 0; i < 60; i++) platform_present();
+    EXPECT_LT(seconds_since(start), 0.5);
+    EXPECT_STREQ(platform_pacing_rule(), "timer");
+    start = Clock::now();
+    for (int i = 0; i < 12; i++) platform_present();
+    EXPECT_GE(seconds_since(start), 11.0 / 60);
+}
+
 TEST_F(Pacing, UnpacedPresentsDoNotWait) {
     auto start = Clock::now();
     for (int i = 0; i < 30; i++) platform_present();
