@@ -11,6 +11,7 @@
 #             exit status 0, save file "0,1"
 #   nodata    no data folder at all: the menu texts still drawn, Z starts a
 #             game, closing ends with status 0
+#   empty     an empty data folder: the same, and the start saves "0,1"
 #   junk      a save file and a first stage file of binary junk: same as nodata
 #   readonly  a read-only data folder holding the save "1234,5": the continue
 #             line is chosen, Z saves (and fails quietly), status 0, the old
@@ -32,7 +33,7 @@ mkdir -p "$4"
 ARTIFACTS=$(realpath "$4")
 shift 4
 SCENARIOS=("$@")
-[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata junk readonly)
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata empty junk readonly)
 
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
@@ -282,6 +283,13 @@ start_and_survive() {
 
 scenario_nodata() {
     start_and_survive "$NEW_GAME_LINE"
+}
+
+scenario_empty() {
+    mkdir "$WORK/date"
+    start_and_survive "$NEW_GAME_LINE"
+    [ "$(cat "$WORK/date/save.dat" 2>/dev/null)" = "0,1" ] ||
+        fail "an empty data folder got no save \"0,1\" from starting a game"
 }
 
 scenario_junk() {

@@ -29,11 +29,12 @@ namespace {
 struct Stats {
     long frames = 0;
     long frames_in_phase[5] = {};
-    long games_started = 0; // Title -> another phase
-    long lives_lost = 0;    // frames that ended with fewer lives than the last
-    long clears = 0;        // Play -> Clear
-    long games_ended = 0;   // back on the title after a game
-    long saves_planted = 0; // save files written from outside while on the title
+    long games_started = 0;  // Title -> another phase
+    long lives_lost = 0;     // frames that ended with fewer lives than the last
+    long clears = 0;         // Play -> Clear
+    long games_ended = 0;    // back on the title after a game
+    long saves_planted = 0;  // save files written from outside while on the title
+    long stages_planted = 0; // stage files replaced by random boards
     int most_particles = 0;
     int most_enemies = 0;
     std::set<int> stages_played;
@@ -137,6 +138,30 @@ struct InputPlan {
     }
 };
 
+// 400 codes: mostly from the table, with spawn crowds, a few codes outside
+// it, and one Start somewhere.
+void write_random_board(FILE* f, std::mt19937& rng) {
+    static const int32_t table[] = {0,  1,  2,  3,  4,  5,   6,   7,   8,   9,   10, 11, 12,
+                                    13, 14, 15, 16, 17, 18,  19,  20,  21,  22,  23, 24, 25,
+                                    26, 27, 28, 29, 30, 100, 101, 102, 103, 104, 105};
+    static const int32_t spawns[] = {6, 7, 13, 14, 20, 21};
+    int crowd = int(rng() % 3); // 0: a few enemies, 1: many, 2: nearly all cells
+    int start = int(rng() % 400);
+    for (int k = 0; k < 400; k++) {
+        int32_t code;
+        int roll = int(rng() % 100);
+        if (k == start)
+            code = Start;
+        else if (roll < (crowd == 0 ? 2 : crowd == 1 ? 30 : 90))
+            code = spawns[rng() % 6];
+        else if (roll < 95)
+            code = roll % 3 ? Empty : table[rng() % (sizeof table / sizeof table[0])];
+        else
+            code = int32_t(rng() % 400) - 150; // outside the table, mostly
+        fprintf(f, "%d%c", code, k % 20 == 19 ? '\n' : ' ');
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +235,25 @@ int main(int argc, char** argv) {
                 stats.saves_planted++;
             }
         }
+        // Now and then a stage file becomes a random board: every kind in
+        // the table, codes outside it, and crowds of enemy spawns, so the
+        // rules meet layouts no designer made. Or the real stage comes back.
+        if (back_on_title && outside() % 3 == 0) {
+            int n = 1 + int(outside() % 20);
+            fs::path name = fs::path("date/stages") / ("brocks" + std::to_string(n) + ".txt");
+            fs::path original = source / "stages" / name.filename();
+            std::error_code ignored;
+            if (outside() % 2 == 0 && fs::exists(original)) {
+                fs::copy_file(original, name, fs::copy_options::overwrite_existing, ignored);
+            } else {
+                fs::create_directories("date/stages", ignored);
+                if (FILE* f = fopen(name.c_str(), "w")) {
+                    write_random_board(f, outside);
+                    fclose(f);
+                    stats.stages_planted++;
+                }
+            }
+        }
         input.next_frame();
     };
 
@@ -224,6 +268,7 @@ int main(int argc, char** argv) {
     printf("  games started %ld, lives lost %ld, clears %ld, games ended %ld, saves planted %ld\n",
            stats.games_started, stats.lives_lost, stats.clears, stats.games_ended,
            stats.saves_planted);
+    printf("  random stage boards planted %ld\n", stats.stages_planted);
     printf("  most particles alive %d, most enemies alive %d\n", stats.most_particles,
            stats.most_enemies);
     printf("  stage files found %d; stage numbers played:", stage_files);
