@@ -65,11 +65,16 @@ SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Every unit and integration test under AddressSanitizer and UBSan.
+# Every unit and integration test under AddressSanitizer and UBSan. The
+# resource tests run without their memory measurement: under ASan the memory
+# it sees is the sanitizer's quarantine and shadow, not the game's.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -E '^perf_resources$$'
+	if [ -x $(SANITIZE_BUILD)/perf_resources ]; then \
+	  $(SANITIZER_ENV) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	    ./$(SANITIZE_BUILD)/perf_resources --gtest_filter='-*KeepsMemoryFlat'; fi
 
 # The random-input soak under the sanitizers, short (CI).
 soak-sanitize: test-sanitize
