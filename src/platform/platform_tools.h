@@ -28,6 +28,7 @@ uint32_t platform_window_id();
 // --- counters, since platform_start ---
 int32_t platform_image_file_reads(); // image files opened for reading
 int32_t platform_text_renders();     // texts rasterised (not served by the cache)
+int32_t platform_sound_file_loads(); // sound and music files decoded
 
 // --- sound ---
 int platform_audio_open();                     // 1 when a sound device is open

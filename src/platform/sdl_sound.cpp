@@ -33,6 +33,7 @@ std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> sound_by_nam
 std::unordered_map<std::string, Mix_Music*, NameHash, std::equal_to<>> music_by_name;
 int channels_used = 0;
 int32_t last_channel = -1;
+int32_t file_loads = 0; // sound and music files decoded since start
 
 const int max_buffers = 16;
 
@@ -61,6 +62,7 @@ void sound_open() {
     audio_open = false;
     channels_used = 0;
     last_channel = -1;
+    file_loads = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     choose_soundfont();
     Mix_Init(MIX_INIT_MID);
@@ -94,6 +96,7 @@ void sound_close() {
 
 static int32_t load_sound_from_disk(const char* file_name, int32_t buffers) {
     std::string path = native_path(file_name);
+    file_loads++;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return -1;
     Sound sound;
@@ -132,6 +135,7 @@ void platform_play_music(const char* file_name) {
     auto found = music_by_name.find(std::string_view(file_name));
     if (found == music_by_name.end()) {
         std::string path = native_path(file_name);
+        file_loads++;
         found = music_by_name.emplace(file_name, Mix_LoadMUS(path.c_str())).first;
     }
     if (found->second) Mix_PlayMusic(found->second, -1);
@@ -149,4 +153,7 @@ int platform_channel_playing(int32_t channel) {
 }
 int platform_music_playing() {
     return audio_open && Mix_PlayingMusic() ? 1 : 0;
+}
+int32_t platform_sound_file_loads() {
+    return file_loads;
 }

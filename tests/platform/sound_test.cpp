@@ -69,11 +69,22 @@ TEST_F(Sounds, PlayReturnsAtOnceAndTheSoundEndsByItself) {
     EXPECT_EQ(platform_channel_playing(channel), 0);
 }
 
-TEST_F(Sounds, LoadingASoundAgainGivesTheSameHandle) {
+TEST_F(Sounds, SoundsAndMusicAreDecodedOncePerFileName) {
     write_wav(path("a.wav"), 0.2);
+    write_text_file(path("broken.wav"), "not a sound");
+    write_midi(path("tune.mid"), 0.3);
     int32_t a = platform_load_sound(path("a.wav").c_str(), 3);
-    EXPECT_EQ(platform_load_sound(path("a.wav").c_str(), 3), a);
-    EXPECT_EQ(platform_load_sound((folder.path + "\\a.wav").c_str(), 3) > 0, true);
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(platform_load_sound(path("broken.wav").c_str(), 3), -1);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(platform_load_sound(path("a.wav").c_str(), 3), a);
+        EXPECT_EQ(platform_load_sound(path("broken.wav").c_str(), 3), -1);
+        platform_play_music(path("tune.mid").c_str());
+        platform_play_music(path("missing.mid").c_str());
+    }
+    EXPECT_EQ(platform_sound_file_loads(), 4);
+    // A backslash name reaches the same file.
+    EXPECT_GT(platform_load_sound((folder.path + "\\a.wav").c_str(), 3), 0);
 }
 
 TEST_F(Sounds, HandlesThatNameNoSoundPlayNothing) {
