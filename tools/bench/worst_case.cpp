@@ -1,24 +1,10 @@
 #include "worst_case.h"
 
 #include "platform/platform.h"
+#include "play/play.h"
 #include "render/render.h"
 
 #include <cstring>
-
-int32_t solid_of_kind(int32_t kind) {
-    switch (kind) {
-    case Brick:
-    case HardBrick:
-    case Wall:
-    case MovableBlock:
-    case PlacedBlock:
-    case BlueBlock:
-    case RedBlock:
-    case GreenBlock:
-    case YellowBlock: return 1;
-    default: return 0;
-    }
-}
 
 // Rows the enemies walk on (their top edge at row * 20) and the placed-block
 // floors right under them.
@@ -72,8 +58,9 @@ void build_worst_case(WorstCase* out) {
         for (int r = 0; r < BOARD_SIZE; r++) {
             Cell* cell = board_cell(c, r);
             cell->kind = kind_at(c, r);
-            cell->solid = solid_of_kind(cell->kind);
+            cell->solid = 0;
         }
+    refresh_solid_flags(); // solid exactly as the play step sets it
     // A placed block in the first walkway, with an enemy of kind 3 about to
     // walk into it from the right: it breaks it and bursts into a full pool.
     board_cell(10, 4)->kind = PlacedBlock;

@@ -17,6 +17,3 @@ struct WorstCase {
 // player, colour cells that the switch pass keeps converting, one enemy that
 // breaks a placed block (a burst against the full pool) and 1000 particles.
 void build_worst_case(WorstCase* out);
-
-// Solid flag of a kind as the play step's refresh would set it.
-int32_t solid_of_kind(int32_t kind);
