@@ -25,6 +25,8 @@ endif()
 # Headless random-input soak over the real frame loop and the platform double.
 add_executable(soak tools/soak/soak.cpp)
 target_link_libraries(soak PRIVATE brickwalk_game brickwalk_fake_platform)
+# The soak checks every answer of the two board lookups where it is given.
+target_link_options(soak PRIVATE -Wl,--wrap=_Z10board_cellii -Wl,--wrap=_Z13board_cell_atdd)
 set_target_properties(soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_test(NAME soak_short COMMAND soak 20000 1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(soak_short PROPERTIES TIMEOUT 300)

@@ -138,6 +138,22 @@ struct InputPlan {
     }
 };
 
+// Every board lookup the rules make goes through these two; the soak links
+// them wrapped (ld --wrap) so each answer is checked where it is given: a
+// cell of the 20 by 20 board exactly when the position lies on it, nullptr
+// otherwise, whatever the random play throws at them.
+long lookups = 0, lookups_off_board = 0;
+std::string lookup_failure;
+
+void check_lookup(bool on_board, int col, int row, const Cell* answer, const char* what) {
+    lookups++;
+    if (!on_board) lookups_off_board++;
+    const Cell* expected = on_board ? &game.board[col][row] : nullptr;
+    if (answer != expected && lookup_failure.empty())
+        lookup_failure = std::string(what) + " answered a wrong cell for (" + std::to_string(col) +
+                         "," + std::to_string(row) + ")";
+}
+
 // 400 codes: mostly from the table, with spawn crowds, a few codes outside
 // it, and one Start somewhere.
 void write_random_board(FILE* f, std::mt19937& rng) {
@@ -163,6 +179,24 @@ void write_random_board(FILE* f, std::mt19937& rng) {
 }
 
 } // namespace
+
+extern "C" Cell* __real__Z10board_cellii(int col, int row);
+extern "C" Cell* __wrap__Z10board_cellii(int col, int row) {
+    Cell* answer = __real__Z10board_cellii(col, row);
+    bool on = col >= 0 && col < BOARD_SIZE && row >= 0 && row < BOARD_SIZE;
+    check_lookup(on, col, row, answer, "board_cell");
+    return answer;
+}
+
+extern "C" Cell* __real__Z13board_cell_atdd(double px, double py);
+extern "C" Cell* __wrap__Z13board_cell_atdd(double px, double py) {
+    Cell* answer = __real__Z13board_cell_atdd(px, py);
+    // Column trunc(px) / 20 toward zero: -19.9..399.9 all land on the board.
+    bool on = px > -20 && px < 400 && py > -20 && py < 400;
+    int col = on ? int(px) / 20 : -1, row = on ? int(py) / 20 : -1;
+    check_lookup(on, col, row, answer, "board_cell_at");
+    return answer;
+}
 
 int main(int argc, char** argv) {
     long frames = argc > 1 ? atol(argv[1]) : 200000;
@@ -218,6 +252,7 @@ int main(int argc, char** argv) {
             if (now == Play) stats.stages_played.insert(game.stage);
             last_phase = now;
         }
+        if (!lookup_failure.empty()) fail(frames_run, lookup_failure);
         if (!failure.empty() || frames_run >= frames) {
             fake.window_closed = true;
             return;
@@ -269,6 +304,7 @@ int main(int argc, char** argv) {
            stats.games_started, stats.lives_lost, stats.clears, stats.games_ended,
            stats.saves_planted);
     printf("  random stage boards planted %ld\n", stats.stages_planted);
+    printf("  board lookups checked %ld, of them off the board %ld\n", lookups, lookups_off_board);
     printf("  most particles alive %d, most enemies alive %d\n", stats.most_particles,
            stats.most_enemies);
     printf("  stage files found %d; stage numbers played:", stage_files);
@@ -285,9 +321,10 @@ int main(int argc, char** argv) {
     }
     // A run that never played, never missed or never ended a game checked
     // nothing worth having.
-    if (stats.frames_in_phase[Play] == 0 || stats.lives_lost == 0 || stats.games_ended == 0) {
-        printf("soak FAILED: the random player never reached play, lost a life and ended a "
-               "game\n");
+    if (stats.frames_in_phase[Play] == 0 || stats.lives_lost == 0 || stats.games_ended == 0 ||
+        lookups_off_board == 0) {
+        printf("soak FAILED: the random player never reached play, lost a life, ended a game "
+               "and looked off the board\n");
         return 1;
     }
     printf("soak passed\n");
