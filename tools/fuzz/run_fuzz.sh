@@ -14,6 +14,7 @@ HERE=$(dirname "$(realpath "$0")")
 mkdir -p "$BUILD/fuzz-artifacts" "$BUILD/fuzz-big"
 status=0
 pids=()
+declare -A failed_targets=()
 
 # Big inputs: the readers must take them in their stride, and fast.
 big="$BUILD/fuzz-big"
@@ -37,6 +38,7 @@ done
 i=0
 for target in stage save; do
     if ! wait "${pids[$i]}"; then
+        failed_targets[$target]=1
         echo "fuzz_$target FAILED; its log:" >&2
         tail -n 60 "$BUILD/fuzz-$target.log" >&2
         status=1
@@ -53,6 +55,7 @@ for target in stage save; do
     echo "fuzz_$target: ${runs:-?} inputs in ${SECONDS_EACH} s, coverage ${cov:-?} edges, ${ft:-?} features, corpus $units new entries"
     start=$(date +%s.%N)
     if ! (cd "$BUILD" && ./fuzz_$target "$big"/* >"$BUILD/fuzz-$target-big.log" 2>&1); then
+        failed_targets[$target]=1
         echo "fuzz_$target FAILED on a 10 MB input:" >&2
         tail -n 40 "$BUILD/fuzz-$target-big.log" >&2
         status=1
@@ -62,4 +65,5 @@ for target in stage save; do
     fi
 done
 rm -rf "$big"
+echo "fuzz: $((2 - ${#failed_targets[@]})) passed, ${#failed_targets[@]} failed"
 exit $status
