@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib> // mkstemp
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -44,14 +43,15 @@ void read_save_file() {
 // The new save goes to a temporary file beside the old one and only replaces
 // it by a rename once it is complete on disk, so a crash or a full disk leaves
 // either the old save or the new one, never a truncated file. Any failure
-// leaves the old save as it was; the game goes on without a word.
+// leaves the old save as it was; the game goes on without a word. The
+// temporary file has one fixed name, so a save cut off before its rename
+// leaves at most that one file behind, which the next save reuses.
 void write_save_file() {
     std::string path = native_path(SAVE_FILE);
-    std::string temp = path + ".tmpXXXXXX";
-    int fd = mkstemp(temp.data());
+    std::string temp = path + ".tmp";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return; // folder missing or not writable
-    // mkstemp makes the file private; keep the old save's permissions, or the
-    // usual ones for a first save.
+    // Keep the old save's permissions, or the usual ones for a first save.
     struct stat old;
     fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     std::FILE* file = fdopen(fd, "w");

@@ -135,8 +135,9 @@ TEST_F(SaveFileTest, WritesTheTwoNumbersAndNothingElse) {
 TEST_F(SaveFileTest, ACrashBeforeTheRenameLeavesTheOldSave) {
     folder.write("date/save.dat", "1500,25");
     // What a save cut off between writing its temporary file and the rename
-    // leaves behind.
-    folder.write("date/save.dat.tmpQx81Zd", "99");
+    // leaves behind: a longer text than the next save writes, so a reuse that
+    // does not truncate it would show.
+    folder.write("date/save.dat.tmp", "999999,99");
     read_save_file();
     EXPECT_EQ(game.hi_score, 1500);
     EXPECT_EQ(game.continue_stage, 25);
@@ -145,7 +146,8 @@ TEST_F(SaveFileTest, ACrashBeforeTheRenameLeavesTheOldSave) {
     game.continue_stage = 3;
     write_save_file();
     EXPECT_EQ(folder.read("date/save.dat"), "1700,3");
-    EXPECT_EQ(leftovers(), std::vector<std::string>{"save.dat.tmpQx81Zd"});
+    // The next save reuses the one temporary name: crashes never pile up files.
+    EXPECT_TRUE(leftovers().empty());
 }
 
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldSave) {

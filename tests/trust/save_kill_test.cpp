@@ -100,12 +100,12 @@ TEST(CrashSafeSave, a_save_killed_at_any_moment_leaves_the_old_pair_or_the_new_o
         last_seen = stage;
     }
 
-    // What interrupted saves left beside the save file (reported, not judged:
-    // a temporary file per interrupted save is the price of never touching
-    // the old save until the new one is whole).
+    // What interrupted saves left beside the save file: at most the one
+    // temporary file that the next save reuses.
     int other_files = 0;
     for (auto& entry : fs::directory_iterator("date"))
         if (entry.path().filename() != "save.dat") other_files++;
+    EXPECT_LE(other_files, 1);
 
     printf("save kills: %d (a save takes %ld us here), of which %d after the child had saved; "
            "%ld saves completed in all; %d leftover files beside the save\n",
