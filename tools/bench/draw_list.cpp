@@ -5,30 +5,20 @@
 
 DrawCapture capture;
 
-// The real operations and their stand-ins, joined by the linker's --wrap on
-// the mangled names (listed in cmake/perf.cmake).
-#define SYMBOL(name) __asm__(name)
-int32_t real_load_image(const char* file_name) SYMBOL("__real__Z19platform_load_imagePKc");
-void real_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent)
-    SYMBOL("__real__Z19platform_draw_imageiiii");
-void real_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
-                             int32_t transparent, int32_t mirror)
-    SYMBOL("__real__Z27platform_draw_image_rotatediiddiii");
-void real_set_blend_mode(int32_t mode, int32_t strength)
-    SYMBOL("__real__Z23platform_set_blend_modeii");
-void real_draw_text(int32_t x, int32_t y, uint32_t colour, const char* format, ...)
-    SYMBOL("__real__Z18platform_draw_textiijPKcz");
-
-int32_t wrap_load_image(const char* file_name) SYMBOL("__wrap__Z19platform_load_imagePKc");
-void wrap_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent)
-    SYMBOL("__wrap__Z19platform_draw_imageiiii");
-void wrap_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
-                             int32_t transparent, int32_t mirror)
-    SYMBOL("__wrap__Z27platform_draw_image_rotatediiddiii");
-void wrap_set_blend_mode(int32_t mode, int32_t strength)
-    SYMBOL("__wrap__Z23platform_set_blend_modeii");
-void wrap_draw_text(int32_t x, int32_t y, uint32_t colour, const char* format, ...)
-    SYMBOL("__wrap__Z18platform_draw_textiijPKcz");
+// The real operations and their stand-ins, declared in pairs and joined by
+// the linker's --wrap on the mangled names (listed in cmake/perf.cmake).
+#define WRAPPED(ret, name, mangled, params)                                                        \
+    ret real_##name params __asm__("__real_" mangled);                                             \
+    ret wrap_##name params __asm__("__wrap_" mangled);
+WRAPPED(int32_t, load_image, "_Z19platform_load_imagePKc", (const char* file_name))
+WRAPPED(void, draw_image, "_Z19platform_draw_imageiiii",
+        (int32_t x, int32_t y, int32_t image, int32_t transparent))
+WRAPPED(void, draw_image_rotated, "_Z27platform_draw_image_rotatediiddiii",
+        (int32_t cx, int32_t cy, double scale, double angle, int32_t image, int32_t transparent,
+         int32_t mirror))
+WRAPPED(void, set_blend_mode, "_Z23platform_set_blend_modeii", (int32_t mode, int32_t strength))
+WRAPPED(void, draw_text, "_Z18platform_draw_textiijPKcz",
+        (int32_t x, int32_t y, uint32_t colour, const char* format, ...))
 
 int32_t wrap_load_image(const char* file_name) {
     int32_t handle = real_load_image(file_name);
