@@ -21,25 +21,12 @@ TEST_F(OpaqueTurns, TurnedAndMirroredOpaqueDrawsShowStoredColoursInPlace) {
     int32_t image = platform_load_image(folder.file("e.png").c_str());
     ASSERT_GT(image, 0);
     const double pi = 3.1415927410125732;
-    struct Case {
-        double angle;
-        int mirror;
-        uint32_t top_left, top_right, bottom_left, bottom_right;
-    } cases[] = {
-        {0, 1, 0x0000FF, 0xFF0000, 0xFFFFFF, 0x00FF00},
-        {pi, 0, 0xFFFFFF, 0x00FF00, 0x0000FF, 0xFF0000},
-        {pi, 1, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x0000FF},
-    };
-    for (const auto& c : cases) {
-        platform_clear();
-        platform_draw_image_rotated(100, 100, 1.0, c.angle, image, 0, c.mirror);
-        Frame f = read_frame();
-        EXPECT_EQ(f.at(98, 98), c.top_left) << c.angle << " " << c.mirror;
-        EXPECT_EQ(f.at(101, 98), c.top_right) << c.angle << " " << c.mirror;
-        EXPECT_EQ(f.at(98, 101), c.bottom_left) << c.angle << " " << c.mirror;
-        EXPECT_EQ(f.at(101, 101), c.bottom_right) << c.angle << " " << c.mirror;
-        EXPECT_EQ(f.lit(90, 90, 20, 20), 64) << c.angle << " " << c.mirror;
-    }
+    check_turned_quadrants(image, 0,
+                           {
+                               {0, 1, 0x0000FF, 0xFF0000, 0xFFFFFF, 0x00FF00},
+                               {pi, 0, 0xFFFFFF, 0x00FF00, 0x0000FF, 0xFF0000},
+                               {pi, 1, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x0000FF},
+                           });
 }
 
 // Narrow opaque images are stored with a spare column: no draw may show it,

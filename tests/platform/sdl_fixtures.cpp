@@ -106,6 +106,21 @@ Frame read_frame() {
     return frame;
 }
 
+void check_turned_quadrants(int32_t image, int32_t transparent,
+                            const std::vector<TurnCase>& cases) {
+    for (const auto& c : cases) {
+        platform_clear();
+        platform_draw_image_rotated(100, 100, 1.0, c.angle, image, transparent, c.mirror);
+        Frame f = read_frame();
+        // The image covers 96..103 on both axes.
+        EXPECT_EQ(f.at(98, 98), c.top_left) << c.angle << " " << c.mirror;
+        EXPECT_EQ(f.at(101, 98), c.top_right) << c.angle << " " << c.mirror;
+        EXPECT_EQ(f.at(98, 101), c.bottom_left) << c.angle << " " << c.mirror;
+        EXPECT_EQ(f.at(101, 101), c.bottom_right) << c.angle << " " << c.mirror;
+        EXPECT_EQ(f.lit(90, 90, 20, 20), 64) << c.angle << " " << c.mirror;
+    }
+}
+
 void set_key(SDL_Scancode key, bool held) {
     // SDL hands out its live key table read-only; the tests press keys by
     // writing into it, since the dummy video driver has no keyboard.

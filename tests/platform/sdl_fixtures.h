@@ -40,6 +40,17 @@ struct Frame {
 };
 Frame read_frame();
 
+// An 8 by 8 image drawn turned by `angle` and maybe mirrored, and the colour
+// each of its quadrants should show in the frame.
+struct TurnCase {
+    double angle;
+    int mirror;
+    uint32_t top_left, top_right, bottom_left, bottom_right;
+};
+// Draws `image` centred on (100, 100) once per case, each on a cleared frame,
+// and checks its quadrants and that it lights exactly its 64 pixels.
+void check_turned_quadrants(int32_t image, int32_t transparent, const std::vector<TurnCase>& cases);
+
 // Holds or releases a key in SDL's own keyboard state, which the pad reads.
 void set_key(SDL_Scancode key, bool held);
 
