@@ -1,9 +1,8 @@
 // Tiny boards and actors for the play-rule tests.
 #pragma once
 
-#include "fake_platform.h"
+#include "game_fixture.h"
 #include "play/play.h"
-#include "shell/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +107,7 @@ inline const std::string CHIP5 = "date\\chip5.png"; // broken hard brick
 class PlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        game_state_init();
-        fake_reset();
+        fresh_game();
         game.snd_door_open = DoorOpenSound;
         game.snd_goal = GoalSound;
         game.snd_get = GetSound;

@@ -1,7 +1,6 @@
 #include "render/render.h"
 
-#include "fake_platform.h"
-#include "shell/game_state.h"
+#include "game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +9,6 @@
 #include <vector>
 
 namespace {
-
-void fresh() {
-    game_state_init();
-    fake_reset();
-}
 
 // A particle in use that moves by exactly what the test gives it.
 Particle resting(float x, float y, int32_t life) {
@@ -36,7 +30,7 @@ int used_slots() {
 } // namespace
 
 TEST(SpawnBurst, TakesTheLowestFreeSlotEvenBetweenUsedOnes) {
-    fresh();
+    fresh_game();
     for (int i = 0; i < 6; i++) game.particles[i].life = 5;
     game.particles[2].life = 0;
     game.particles[4].life = -3; // below zero is free as well
@@ -55,7 +49,7 @@ TEST(SpawnBurst, TakesTheLowestFreeSlotEvenBetweenUsedOnes) {
 }
 
 TEST(SpawnBurst, EmptyPoolBurstFillsTheFirstSlotsAtTheCentre) {
-    fresh();
+    fresh_game();
     spawn_burst(20, 0, 100, 50, 3);
     for (int i = 0; i < 20; i++) {
         const Particle& p = game.particles[i];
@@ -69,7 +63,7 @@ TEST(SpawnBurst, EmptyPoolBurstFillsTheFirstSlotsAtTheCentre) {
 }
 
 TEST(SpawnBurst, FullPoolDropsTheRepetitionsThatFindNoSlot) {
-    fresh();
+    fresh_game();
     for (int i = 0; i < 995; i++) game.particles[i].life = 1;
     spawn_burst(20, 0, 100, 100, 1);
     EXPECT_EQ(used_slots(), 1000);
@@ -98,7 +92,7 @@ TEST(SpawnBurst, RandomDrawsComeInTheOrderOfEachType) {
         {5, 7, {7, 7, 1, 1, 360, 360}},
     };
     for (const Case& c : cases) {
-        fresh();
+        fresh_game();
         spawn_burst(2, c.spread, 100, 100, c.type);
         std::vector<int32_t> twice = c.limits;
         twice.insert(twice.end(), c.limits.begin(), c.limits.end());
@@ -143,7 +137,7 @@ TEST(SpawnBurst, ScriptedDrawsGiveExactFields) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        fresh();
+        fresh_game();
         fake.randoms.assign(c.randoms.begin(), c.randoms.end());
         spawn_burst(1, c.spread, c.x, c.y, c.type);
         const Particle& p = game.particles[0];
@@ -163,7 +157,7 @@ TEST(SpawnBurst, ScriptedDrawsGiveExactFields) {
 }
 
 TEST(SpawnBurst, TypeFourStartsStraightUpWithinTheSpreadSquare) {
-    fresh();
+    fresh_game();
     spawn_burst(200, 60, 200, 200, 4); // unscripted draws
     for (int i = 0; i < 200; i++) {
         const Particle& p = game.particles[i];
@@ -178,7 +172,7 @@ TEST(SpawnBurst, TypeFourStartsStraightUpWithinTheSpreadSquare) {
 }
 
 TEST(UpdateParticles, MovesInOrderAndDrawsAtTheTruncatedCentre) {
-    fresh();
+    fresh_game();
     Particle p = resting(-0.5f, 20.7f, 5);
     p.vx = 0;
     p.vy = 0;
@@ -227,7 +221,7 @@ TEST(UpdateParticles, LeavingAtTopOrBottomIsDrawnOnceMoreThenFree) {
         {250.0f, 200.0f, 0.0f, false}, // passes 400 in one step
     };
     for (const Case& c : cases) {
-        fresh();
+        fresh_game();
         Particle p = resting(50, c.y, 30);
         p.vy = c.vy;
         p.gravity = c.gravity;
@@ -242,7 +236,7 @@ TEST(UpdateParticles, LeavingAtTopOrBottomIsDrawnOnceMoreThenFree) {
 }
 
 TEST(UpdateParticles, SidewaysNeverEndsAParticleEarly) {
-    fresh();
+    fresh_game();
     Particle p = resting(-300.0f, 200.0f, 3);
     p.vx = -50;
     game.particles[0] = p;
@@ -255,7 +249,7 @@ TEST(UpdateParticles, SidewaysNeverEndsAParticleEarly) {
 }
 
 TEST(UpdateParticles, LifeOneIsDrawnOnceMoreAndALifeOfLDrawsLTimes) {
-    fresh();
+    fresh_game();
     game.particles[0] = resting(50, 50, 1);
     update_and_draw_particles();
     EXPECT_EQ(fake.of(FakeOp::DrawRotated).size(), 1u);
@@ -264,7 +258,7 @@ TEST(UpdateParticles, LifeOneIsDrawnOnceMoreAndALifeOfLDrawsLTimes) {
     EXPECT_EQ(fake.of(FakeOp::DrawRotated).size(), 1u);
 
     // A whole type-4 life: ten draws, shrinking from 1.3 to 1.25.
-    fresh();
+    fresh_game();
     fake.randoms = {30, 30, 0, 1};
     spawn_burst(1, 60, 200, 200, 4);
     fake.calls.clear();
@@ -280,7 +274,7 @@ TEST(UpdateParticles, LifeOneIsDrawnOnceMoreAndALifeOfLDrawsLTimes) {
 }
 
 TEST(SpawnBurst, UnknownTypeSpawnsNothing) {
-    fresh();
+    fresh_game();
     spawn_burst(5, 10, 100, 100, 0);
     spawn_burst(5, 10, 100, 100, 6);
     EXPECT_EQ(used_slots(), 0);

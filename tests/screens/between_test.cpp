@@ -1,8 +1,6 @@
-#include "fake_platform.h"
+#include "game_fixture.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +14,10 @@ const uint32_t red = platform_make_colour(255, 0, 0);
 constexpr int32_t LIFE_IMAGE = 51;
 constexpr int32_t GAME_OVER_IMAGE = 52;
 
-class BetweenTest : public ::testing::Test {
+class BetweenTest : public GameTest {
   protected:
-    TempFolder folder;
     void SetUp() override {
-        game_state_init();
-        fake_reset();
+        GameTest::SetUp();
         game.img_life = LIFE_IMAGE;
         game.img_game_over = GAME_OVER_IMAGE;
         game.phase = Ready;

@@ -1,7 +1,5 @@
-#include "fake_platform.h"
+#include "game_fixture.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +13,7 @@
 
 namespace {
 
-class SaveFileTest : public ::testing::Test {
-  protected:
-    TempFolder folder;
-    void SetUp() override {
-        game_state_init();
-        fake_reset();
-    }
-};
+class SaveFileTest : public GameTest {};
 
 // Names in date/ other than save.dat: temporary files a save left behind.
 std::vector<std::string> leftovers() {

@@ -1,8 +1,6 @@
-#include "fake_platform.h"
+#include "game_fixture.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +14,11 @@ const uint32_t white = platform_make_colour(255, 255, 255);
 constexpr int32_t TITLE_IMAGE = 41;
 constexpr int32_t CURSOR_IMAGE = 42;
 
-class TitleTest : public ::testing::Test {
+class TitleTest : public GameTest {
   protected:
-    TempFolder folder;
     void SetUp() override { program_start(); }
     static void program_start() {
-        game_state_init();
-        fake_reset();
+        fresh_game();
         game.img_title = TITLE_IMAGE;
         game.img_cursor = CURSOR_IMAGE;
     }

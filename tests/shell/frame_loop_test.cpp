@@ -1,7 +1,5 @@
-#include "fake_platform.h"
-#include "shell/game_state.h"
+#include "game_fixture.h"
 #include "shell/shell.h"
-#include "shell/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +14,10 @@ constexpr int32_t TITLE_IMAGE = 61;
 constexpr int32_t GAME_OVER_IMAGE = 62;
 constexpr int32_t PANEL_IMAGE = 63; // drawn by every play frame
 
-class FrameLoopTest : public ::testing::Test {
+class FrameLoopTest : public GameTest {
   protected:
-    TempFolder folder;
     void SetUp() override {
-        game_state_init();
-        fake_reset();
+        GameTest::SetUp();
         game.img_title = TITLE_IMAGE;
         game.img_game_over = GAME_OVER_IMAGE;
         game.img_status_panel = PANEL_IMAGE;

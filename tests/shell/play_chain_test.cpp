@@ -1,8 +1,6 @@
 // Screen chains that start in a play step: a fall, the goal.
-#include "fake_platform.h"
-#include "shell/game_state.h"
+#include "game_fixture.h"
 #include "shell/shell.h"
-#include "shell/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +11,10 @@ namespace {
 
 constexpr int32_t GAME_OVER_IMAGE = 62;
 
-class PlayChainTest : public ::testing::Test {
+class PlayChainTest : public GameTest {
   protected:
-    TempFolder folder;
     void SetUp() override {
-        game_state_init();
-        fake_reset();
+        GameTest::SetUp();
         game.img_game_over = GAME_OVER_IMAGE;
         game.phase = Play;
         game.stage = 3;
