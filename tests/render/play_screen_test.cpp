@@ -1,7 +1,6 @@
 #include "render/render.h"
 
-#include "fake_platform.h"
-#include "shell/game_state.h"
+#include "game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,7 @@ constexpr int32_t TILE_BASE = 1000; // tile of kind k is TILE_BASE + k
 
 // Empty board, handles set, an alive player standing at (100, 100).
 void fresh() {
-    game_state_init();
-    fake_reset();
+    fresh_game();
     game.img_background1 = BACKGROUND1;
     game.img_background2 = BACKGROUND2;
     game.img_glow = GLOW;
@@ -94,6 +92,22 @@ std::vector<std::string> folded_labels() {
     }
     return out;
 }
+
+// Turned draws of one image, in the order drawn.
+std::vector<FakeCall> rotated_draws_of(int32_t image) {
+    std::vector<FakeCall> out;
+    for (const FakeCall& c : fake.of(FakeOp::DrawRotated))
+        if (c.handle == image) out.push_back(c);
+    return out;
+}
+
+// How an actor standing on the floor or the ceiling, facing by vx, is turned.
+struct TurnCase {
+    uint8_t ceiling;
+    float vx;
+    double angle;
+    int32_t mirror;
+};
 
 std::vector<int32_t> blend_strengths() {
     std::vector<int32_t> out;
@@ -221,22 +235,15 @@ TEST(PlayScreen, FirstFrameAfterStartGlowsSixAndThree) {
 }
 
 TEST(PlayScreen, EnemiesTurnAndMirrorByCeilingAndDirection) {
-    struct Case {
-        uint8_t ceiling;
-        float vx;
-        double angle;
-        int32_t mirror;
-    } cases[] = {
+    const TurnCase cases[] = {
         {0, 1.0f, 0, 1},           {0, 0.0f, 0, 0},           {0, -1.0f, 0, 0},
         {1, 1.0f, PI_AS_FLOAT, 0}, {1, 0.0f, PI_AS_FLOAT, 1}, {1, -1.0f, PI_AS_FLOAT, 1},
     };
-    for (const Case& c : cases) {
+    for (const TurnCase& c : cases) {
         fresh();
         game.enemies[3] = enemy_at(10.7f, -0.5f, c.vx, c.ceiling);
         draw_play_screen();
-        std::vector<FakeCall> enemies;
-        for (const FakeCall& call : fake.of(FakeOp::DrawRotated))
-            if (call.handle == ENEMY_IMAGE) enemies.push_back(call);
+        std::vector<FakeCall> enemies = rotated_draws_of(ENEMY_IMAGE);
         ASSERT_EQ(enemies.size(), 1u);
         const FakeCall& e = enemies[0];
         SCOPED_TRACE(std::to_string(c.ceiling) + " " + std::to_string(c.vx));
@@ -266,8 +273,7 @@ TEST(PlayScreen, OnlyLivingEnemiesOfTheThreeKindsAreDrawn) {
     game.enemies[199] = enemy_at(300, 300, 1, 0); // the last slot counts too
     draw_play_screen();
     std::vector<int32_t> drawn_x;
-    for (const FakeCall& c : fake.of(FakeOp::DrawRotated))
-        if (c.handle == ENEMY_IMAGE) drawn_x.push_back(c.x);
+    for (const FakeCall& c : rotated_draws_of(ENEMY_IMAGE)) drawn_x.push_back(c.x);
     std::vector<int32_t> expected;
     for (int i = 0; i < 8; i++)
         if (slots[i].drawn) expected.push_back(i * 40 + 10);
@@ -276,25 +282,18 @@ TEST(PlayScreen, OnlyLivingEnemiesOfTheThreeKindsAreDrawn) {
 }
 
 TEST(PlayScreen, PlayerTurnsAndMirrorsByCeilingAndDirection) {
-    struct Case {
-        uint8_t ceiling;
-        float vx;
-        double angle;
-        int32_t mirror;
-    } cases[] = {
+    const TurnCase cases[] = {
         {0, 1.0f, 0, 0},           {0, 0.0f, 0, 0},           {0, -1.0f, 0, 1},
         {1, 1.0f, PI_AS_FLOAT, 1}, {1, 0.0f, PI_AS_FLOAT, 1}, {1, -1.0f, PI_AS_FLOAT, 0},
     };
-    for (const Case& c : cases) {
+    for (const TurnCase& c : cases) {
         fresh();
         game.player.ceiling = c.ceiling;
         game.player.vx = c.vx;
         game.player.x = 39.5f;
         game.player.y = 0.25f;
         draw_play_screen();
-        std::vector<FakeCall> players;
-        for (const FakeCall& call : fake.of(FakeOp::DrawRotated))
-            if (call.handle == PLAYER_IMAGE) players.push_back(call);
+        std::vector<FakeCall> players = rotated_draws_of(PLAYER_IMAGE);
         ASSERT_EQ(players.size(), 1u);
         const FakeCall& p = players[0];
         SCOPED_TRACE(std::to_string(c.ceiling) + " " + std::to_string(c.vx));
