@@ -75,6 +75,14 @@ void move_selected_block(Cell* cell) {
     game.click_timer = 0;
 }
 
+// The brick bursts into chips of burst type `chips` where it was clicked.
+void break_brick(Cell* cell, int mx, int my, int chips) {
+    spawn_burst(20, 0, mx, my, chips);
+    platform_play_sound(game.snd_break);
+    cell->kind = Empty;
+    game.click_timer = 0;
+}
+
 } // namespace
 
 void handle_board_click(int mx, int my) {
@@ -88,18 +96,10 @@ void handle_board_click(int mx, int my) {
     case HardBrick:
         if (game.pickaxes > 0) {
             game.pickaxes = game.pickaxes - 1;
-            spawn_burst(20, 0, mx, my, 5);
-            platform_play_sound(game.snd_break);
-            cell->kind = Empty;
-            game.click_timer = 0;
+            break_brick(cell, mx, my, 5);
         }
         break;
-    case Brick:
-        spawn_burst(20, 0, mx, my, 1);
-        platform_play_sound(game.snd_break);
-        cell->kind = Empty;
-        game.click_timer = 0;
-        break;
+    case Brick: break_brick(cell, mx, my, 1); break;
     case PlacedBlock:
         game.block_stock = game.block_stock + 1;
         platform_play_sound(game.snd_remove);
