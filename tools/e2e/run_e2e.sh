@@ -268,17 +268,22 @@ scenario_play() {
     fi
 }
 
+# Z on the title starts a game: let it run, then close it with status 0.
+play_and_close() {
+    hold_key z 0.2
+    sleep 2
+    shot running
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself after Z"
+    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null && close_game 0
+}
+
 # Start, see the menu text, start a game, let it run, close with status 0.
 start_and_survive() {
     local line=$1
     start_game "${@:2}" || return
     wait_for 10 title "[ \$(red title $line) -ge 15 ]" ||
         fail "menu line at ($line) not drawn red"
-    hold_key z 0.2
-    sleep 2
-    shot running
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself after Z"
-    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null && close_game 0
+    play_and_close
 }
 
 scenario_nodata() {
@@ -302,11 +307,7 @@ scenario_junk() {
     start_game || return
     wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ] || [ \$(red title $CONTINUE_LINE) -ge 15 ]" ||
         fail "no red menu line"
-    hold_key z 0.2
-    sleep 2
-    shot running
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself after Z"
-    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null && close_game 0
+    play_and_close
 }
 
 scenario_readonly() {
