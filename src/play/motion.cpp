@@ -57,6 +57,22 @@ bool right_button_down() {
     return (platform_read_mouse_buttons() & RIGHT_BUTTON) != 0;
 }
 
+// End of the player's fall: the charge is capped, and a full one lets the
+// right button turn gravity to `ceiling`, except from a no-flip zone or with a
+// placed block at `beyond_feet`, the cell past the left foot.
+void flip_when_charged(Actor* a, Cell* beyond_feet, uint8_t ceiling) {
+    int& charge = game.player.flip_charge;
+    if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
+    Cell* centre = cell_at(static_cast<double>(a->x) + a->width / 2,
+                           static_cast<double>(a->y) + a->height / 2);
+    if (cell_kind(centre) != NoFlipZone && cell_kind(beyond_feet) != PlacedBlock &&
+        right_button_down() && charge >= FLIP_CHARGE_FULL) {
+        a->ceiling = ceiling;
+        charge = 0;
+        platform_play_sound(game.snd_flip);
+    }
+}
+
 void walk(Actor* a) {
     const int w = a->width;
     const int h = a->height;
@@ -170,18 +186,7 @@ void fall_down(Actor* a) {
     a->y = a->y - a->vy;
     if (a->vy < -FALL_LIMIT) a->vy = -FALL_LIMIT;
 
-    if (player) {
-        if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
-        Cell* centre =
-            cell_at(static_cast<double>(a->x) + w / 2, static_cast<double>(a->y) + h / 2);
-        Cell* under_left = cell_at(a->x, static_cast<double>(a->y) + h);
-        if (cell_kind(centre) != NoFlipZone && cell_kind(under_left) != PlacedBlock &&
-            right_button_down() && charge >= FLIP_CHARGE_FULL) {
-            a->ceiling = 1;
-            charge = 0;
-            platform_play_sound(game.snd_flip);
-        }
-    }
+    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) + h), 1);
 }
 
 void fall_up(Actor* a) {
@@ -221,18 +226,7 @@ void fall_up(Actor* a) {
     a->y = a->y - a->vy;
     if (a->vy > FALL_LIMIT) a->vy = FALL_LIMIT;
 
-    if (player) {
-        if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
-        Cell* centre =
-            cell_at(static_cast<double>(a->x) + w / 2, static_cast<double>(a->y) + h / 2);
-        Cell* over = cell_at(a->x, static_cast<double>(a->y) - h);
-        if (cell_kind(centre) != NoFlipZone && cell_kind(over) != PlacedBlock &&
-            right_button_down() && charge >= FLIP_CHARGE_FULL) {
-            a->ceiling = 0;
-            charge = 0;
-            platform_play_sound(game.snd_flip);
-        }
-    }
+    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) - h), 0);
 }
 
 // Head bump, landings and doors above and below, for both gravities.
