@@ -5,10 +5,14 @@
 
 // Start-up loads, in the order they run; each result goes straight into its
 // place in the game record.
-static const struct {
+namespace {
+struct LoadedFile {
     const char* file;
     int32_t* handle;
-} screen_images[] = {
+};
+} // namespace
+
+static const LoadedFile screen_images[] = {
     {"date\\title.png", &game.img_title},        {"date\\stat.png", &game.img_status_panel},
     {"date\\back.png", &game.img_back},          {"date\\over.png", &game.img_game_over},
     {"date\\meta1.png", &game.img_life},         {"date\\key.png", &game.img_key},
@@ -17,10 +21,7 @@ static const struct {
     {"date\\yajirusi.png", &game.img_cursor},
 };
 
-static const struct {
-    const char* file;
-    int32_t* handle;
-} sounds[] = {
+static const LoadedFile sounds[] = {
     {"date\\wav\\doar.wav", &game.snd_door_open},    {"date\\wav\\door.wav", &game.snd_goal},
     {"date\\wav\\get.wav", &game.snd_get},           {"date\\wav\\dmage.wav", &game.snd_damage},
     {"date\\wav\\brock.wav", &game.snd_break},       {"date\\wav\\brock_oku.wav", &game.snd_place},
