@@ -2,6 +2,7 @@
 // After every input the two fields are compared with a small reader written
 // here from the "%d,%d" reading rule: each field read, or kept when the text
 // stops matching before it.
+#include "reference_int.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 
@@ -10,29 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool is_space(uint8_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// White space, an optional sign, digits; a value beyond 32 bits is not read.
-bool read_int(const uint8_t* data, size_t size, size_t* pos, int32_t* value) {
-    size_t i = *pos;
-    while (i < size && is_space(data[i])) i++;
-    bool negative = false;
-    if (i < size && (data[i] == '+' || data[i] == '-')) negative = data[i++] == '-';
-    size_t first_digit = i;
-    long long v = 0;
-    while (i < size && data[i] >= '0' && data[i] <= '9') {
-        if (v <= 1000000000000LL) v = v * 10 + (data[i] - '0');
-        i++;
-    }
-    if (negative) v = -v;
-    if (i == first_digit || v > INT32_MAX || v < INT32_MIN) return false;
-    *value = int32_t(v);
-    *pos = i;
-    return true;
-}
 
 [[noreturn]] void broken(const char* what, long got, long want) {
     fprintf(stderr, "save reader invariant broken: %s: got %ld, want %ld\n", what, got, want);

@@ -3,6 +3,7 @@
 // compared with a small reader written here from the file format alone.
 #include "content/content.h"
 #include "fake_platform.h"
+#include "reference_int.h"
 #include "shell/game_state.h"
 
 #include <cstdint>
@@ -11,12 +12,8 @@
 
 namespace {
 
-bool is_space(uint8_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The format: white space, an optional sign, decimal digits fitting in 32
-// bits; the first thing that is not such an integer stops all reading.
+// Integers one after another; the first thing that is not one stops all
+// reading.
 struct Reference {
     const uint8_t* data;
     size_t size;
@@ -25,22 +22,8 @@ struct Reference {
 
     bool read(int32_t* value) {
         if (failed) return false;
-        while (pos < size && is_space(data[pos])) pos++;
-        bool negative = false;
-        if (pos < size && (data[pos] == '+' || data[pos] == '-')) negative = data[pos++] == '-';
-        size_t first_digit = pos;
-        long long v = 0;
-        while (pos < size && data[pos] >= '0' && data[pos] <= '9') {
-            if (v <= 1000000000000LL) v = v * 10 + (data[pos] - '0');
-            pos++;
-        }
-        if (negative) v = -v;
-        if (pos == first_digit || v > INT32_MAX || v < INT32_MIN) {
-            failed = true;
-            return false;
-        }
-        *value = int32_t(v);
-        return true;
+        if (!read_int(data, size, &pos, value)) failed = true;
+        return !failed;
     }
 };
 
