@@ -80,19 +80,6 @@ static void read_board(TextReader* text, bool failed) {
     }
 }
 
-// The topmost Start cell of each column moves the player there, so the
-// rightmost column with one has the last word.
-static void place_player() {
-    for (int col = 0; col < BOARD_SIZE; col++) {
-        for (int row = 0; row < BOARD_SIZE; row++) {
-            if (board_cell(col, row)->kind != Start) continue;
-            game.player.x = static_cast<float>(col * CELL_PIXELS);
-            game.player.y = static_cast<float>(row * CELL_PIXELS);
-            break;
-        }
-    }
-}
-
 // Only the topmost switch cell of a column counts, and a later column
 // overrides an earlier one.
 static void take_switch_states() {
@@ -134,7 +121,7 @@ static void set_up_stage(std::FILE* file, const char* memory, size_t memory_size
         for (int row = 0; row < BOARD_SIZE; row++) *board_cell(col, row) = Cell{Empty, 0};
 
     read_board(&text, failed);
-    place_player();
+    place_player_on(Start);
     take_switch_states();
 
     for (Actor& enemy : game.enemies) enemy.vy = 0.0f;

@@ -71,14 +71,7 @@ void move_enemies() {
 
 // Without a WarpOut the player stays put; burst and sound still repeat.
 void warp_player() {
-    for (int col = 0; col < BOARD_SIZE; col++) {
-        for (int row = 0; row < BOARD_SIZE; row++) {
-            if (board_cell(col, row)->kind != WarpOut) continue;
-            game.player.x = static_cast<float>(col * CELL_PIXELS);
-            game.player.y = static_cast<float>(row * CELL_PIXELS);
-            break;
-        }
-    }
+    place_player_on(WarpOut);
     burst_at_player(3);
     platform_play_sound(game.snd_warp);
 }

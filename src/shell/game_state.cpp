@@ -10,11 +10,24 @@ void game_state_init() {
     game.clear_bonus_pending = 1;
 }
 
-bool is_cell_kind(int32_t code) { return (code >= 0 && code <= 30) || (code >= 100 && code <= 105); }
+bool is_cell_kind(int32_t code) {
+    return (code >= 0 && code <= 30) || (code >= 100 && code <= 105);
+}
 
 Cell* board_cell(int col, int row) {
     if (col < 0 || col >= BOARD_SIZE || row < 0 || row >= BOARD_SIZE) return nullptr;
     return &game.board[col][row];
+}
+
+void place_player_on(int32_t kind) {
+    for (int col = 0; col < BOARD_SIZE; col++) {
+        for (int row = 0; row < BOARD_SIZE; row++) {
+            if (game.board[col][row].kind != kind) continue;
+            game.player.x = static_cast<float>(col * CELL_PIXELS);
+            game.player.y = static_cast<float>(row * CELL_PIXELS);
+            break; // only the topmost of a column; a later column overrides
+        }
+    }
 }
 
 Cell* board_cell_at(double px, double py) {

@@ -197,6 +197,11 @@ Cell* board_cell(int col, int row);
 // 0). nullptr off the board, and for coordinates too large to truncate.
 Cell* board_cell_at(double px, double py);
 
+// Puts the player on the topmost cell of `kind` in the rightmost column that
+// holds one (the start cell at stage setup, the warp exit); with none the
+// player stays where it is.
+void place_player_on(int32_t kind);
+
 // Kind of a cell, or -1 when the pointer is nullptr ("no cell").
 inline int32_t cell_kind(const Cell* c) { return c ? c->kind : -1; }
 inline int32_t cell_solid(const Cell* c) { return c ? c->solid : 0; }
