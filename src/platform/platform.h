@@ -20,9 +20,9 @@ void platform_clear();   // clears the draw target to black
 // Makes `key_code` (a keyboard scan code in the game's table: 0x2C Z, 0x2D X,
 // 0x13 R, 0xCB Left, 0xCD Right, ...) the only key of pad bit `bit`.
 void platform_map_key(int32_t bit, int32_t key_code);
-int32_t platform_read_pad();                  // held state of the mapped keys as bits
+int32_t platform_read_pad();                      // held state of the mapped keys as bits
 void platform_read_mouse(int32_t* x, int32_t* y); // window position in pixels
-int32_t platform_read_mouse_buttons();        // 1 left, 2 right, held
+int32_t platform_read_mouse_buttons();            // 1 left, 2 right, held
 
 // --- images ---
 // Returns a graphic handle (>0), -1 on failure. Loading a name again returns
@@ -30,8 +30,8 @@ int32_t platform_read_mouse_buttons();        // 1 left, 2 right, held
 int32_t platform_load_image(const char* file_name);
 void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent);
 // Centre in integer pixels; angle in radians; mirror flips left to right.
-void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle,
-                                 int32_t image, int32_t transparent, int32_t mirror);
+void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                                 int32_t transparent, int32_t mirror);
 // Mode 2: additive with strength clamped to 0..255; mode 0: plain.
 void platform_set_blend_mode(int32_t mode, int32_t strength);
 
@@ -44,7 +44,7 @@ void platform_draw_text(int32_t x, int32_t y, uint32_t colour, const char* forma
 // --- sound ---
 // Returns a sound handle (>0) with `buffers` playback buffers, -1 on failure.
 int32_t platform_load_sound(const char* file_name, int32_t buffers);
-void platform_play_sound(int32_t sound); // once, from the start, returns at once
+void platform_play_sound(int32_t sound);         // once, from the start, returns at once
 void platform_play_music(const char* file_name); // loops; replaces any music
 
 // --- random numbers ---

@@ -54,9 +54,9 @@ enum CellKind : int32_t {
     YellowBlock = 105,
 };
 
-constexpr int BOARD_SIZE = 20;      // columns and rows
-constexpr int CELL_PIXELS = 20;     // side of a cell
-constexpr int BOARD_PIXELS = 400;   // side of the board in pixels
+constexpr int BOARD_SIZE = 20;        // columns and rows
+constexpr int CELL_PIXELS = 20;       // side of a cell
+constexpr int BOARD_PIXELS = 400;     // side of the board in pixels
 constexpr int TILE_IMAGE_COUNT = 106; // one slot per code 0..105
 constexpr int ENEMY_COUNT = 200;
 constexpr int PARTICLE_COUNT = 1000;
@@ -99,39 +99,39 @@ struct Actor {
 };
 
 struct Particle {
-    float x;         // centre, pixels from the left
-    float y;         // centre, pixels from the top
-    float vx;        // added to x every frame
-    float vy;        // added to y every frame; positive = downward
-    float speed;     // speed drawn at spawn
-    float scale;     // drawing scale, 1.0 = the image's own size
-    float gravity;   // added to vy every frame
-    int32_t life;    // frames left; slot in use while above 0
-    int32_t image;   // graphic handle of the sprite
+    float x;       // centre, pixels from the left
+    float y;       // centre, pixels from the top
+    float vx;      // added to x every frame
+    float vy;      // added to y every frame; positive = downward
+    float speed;   // speed drawn at spawn
+    float scale;   // drawing scale, 1.0 = the image's own size
+    float gravity; // added to vy every frame
+    int32_t life;  // frames left; slot in use while above 0
+    int32_t image; // graphic handle of the sprite
 };
 
 struct GameState {
     // --- handles: filled once by load_assets, never changed afterwards ---
-    int32_t snd_door_open; // door opened, switch fired
-    int32_t snd_goal;      // goal reached
-    int32_t snd_get;       // key, pickaxe or jewel picked up
-    int32_t snd_damage;    // a life lost (not by a fall)
-    int32_t snd_break;     // brick, hard brick or placed block broken
-    int32_t snd_place;     // block placed from the stock
-    int32_t snd_remove;    // placed block taken back
-    int32_t snd_flip;      // gravity reversed
-    int32_t snd_warp;      // warp or rotator
-    int32_t img_title;         // title background
-    int32_t img_status_panel;  // status panel background
-    int32_t img_back;          // loaded, never drawn
-    int32_t img_game_over;     // game-over background
-    int32_t img_life;          // life icon
-    int32_t img_key;           // key icon of the panel
-    int32_t img_block_icon;    // block-stock icon of the panel
-    int32_t img_glow;          // additive glow over placed blocks and the goal
-    int32_t img_background1;   // play background, stages 1..10
-    int32_t img_background2;   // play background, stages 11..20
-    int32_t img_cursor;        // title menu arrow
+    int32_t snd_door_open;    // door opened, switch fired
+    int32_t snd_goal;         // goal reached
+    int32_t snd_get;          // key, pickaxe or jewel picked up
+    int32_t snd_damage;       // a life lost (not by a fall)
+    int32_t snd_break;        // brick, hard brick or placed block broken
+    int32_t snd_place;        // block placed from the stock
+    int32_t snd_remove;       // placed block taken back
+    int32_t snd_flip;         // gravity reversed
+    int32_t snd_warp;         // warp or rotator
+    int32_t img_title;        // title background
+    int32_t img_status_panel; // status panel background
+    int32_t img_back;         // loaded, never drawn
+    int32_t img_game_over;    // game-over background
+    int32_t img_life;         // life icon
+    int32_t img_key;          // key icon of the panel
+    int32_t img_block_icon;   // block-stock icon of the panel
+    int32_t img_glow;         // additive glow over placed blocks and the goal
+    int32_t img_background1;  // play background, stages 1..10
+    int32_t img_background2;  // play background, stages 11..20
+    int32_t img_cursor;       // title menu arrow
 
     // --- counters of a game: lives, score and stage set by reset_new_game;
     // hi_score and continue_stage read from the save file on every title
@@ -177,9 +177,9 @@ struct GameState {
     int32_t title_started;    // 1 once the first-frame rule has run
 
     // --- play timers ---
-    int32_t click_timer;   // play frames since the last board edit
-    int32_t second_timer;  // play frames since time_left last went down
-    float glow_angle;      // degrees, +10 per drawn play frame, never wrapped
+    int32_t click_timer;         // play frames since the last board edit
+    int32_t second_timer;        // play frames since time_left last went down
+    float glow_angle;            // degrees, +10 per drawn play frame, never wrapped
     int32_t clear_bonus_pending; // 1 = the next clear screen adds its bonus
 };
 
@@ -203,5 +203,9 @@ Cell* board_cell_at(double px, double py);
 void place_player_on(int32_t kind);
 
 // Kind of a cell, or -1 when the pointer is nullptr ("no cell").
-inline int32_t cell_kind(const Cell* c) { return c ? c->kind : -1; }
-inline int32_t cell_solid(const Cell* c) { return c ? c->solid : 0; }
+inline int32_t cell_kind(const Cell* c) {
+    return c ? c->kind : -1;
+}
+inline int32_t cell_solid(const Cell* c) {
+    return c ? c->solid : 0;
+}

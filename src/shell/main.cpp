@@ -1,3 +1,5 @@
 #include "shell/shell.h"
 
-int main() { return game_main(); }
+int main() {
+    return game_main();
+}

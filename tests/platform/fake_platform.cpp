@@ -8,7 +8,9 @@
 
 FakePlatform fake;
 
-void fake_reset() { fake = FakePlatform{}; }
+void fake_reset() {
+    fake = FakePlatform{};
+}
 
 std::vector<FakeCall> FakePlatform::of(FakeOp op) const {
     std::vector<FakeCall> out;
@@ -44,7 +46,9 @@ int platform_start() {
     return fake.start_result;
 }
 
-void platform_end() { record(call(FakeOp::End)); }
+void platform_end() {
+    record(call(FakeOp::End));
+}
 
 int platform_process_messages() {
     if (fake.on_messages) fake.on_messages(fake.frames_presented);
@@ -57,7 +61,9 @@ void platform_present() {
     record(call(FakeOp::Present));
 }
 
-void platform_clear() { record(call(FakeOp::Clear)); }
+void platform_clear() {
+    record(call(FakeOp::Clear));
+}
 
 void platform_map_key(int32_t bit, int32_t key_code) {
     FakeCall c = call(FakeOp::MapKey);
@@ -66,14 +72,18 @@ void platform_map_key(int32_t bit, int32_t key_code) {
     record(c);
 }
 
-int32_t platform_read_pad() { return fake.pad; }
+int32_t platform_read_pad() {
+    return fake.pad;
+}
 
 void platform_read_mouse(int32_t* x, int32_t* y) {
     *x = fake.mouse_x;
     *y = fake.mouse_y;
 }
 
-int32_t platform_read_mouse_buttons() { return fake.mouse_buttons; }
+int32_t platform_read_mouse_buttons() {
+    return fake.mouse_buttons;
+}
 
 int32_t platform_load_image(const char* file_name) {
     std::string name = file_name;
@@ -102,8 +112,8 @@ void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparen
     record(c);
 }
 
-void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle,
-                                 int32_t image, int32_t transparent, int32_t mirror) {
+void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                                 int32_t transparent, int32_t mirror) {
     FakeCall c = call(FakeOp::DrawRotated);
     c.x = cx;
     c.y = cy;
@@ -151,8 +161,8 @@ int32_t platform_load_sound(const char* file_name, int32_t buffers) {
     } else {
         auto it = fake.sound_handles.find(file_name);
         if (it == fake.sound_handles.end())
-            it = fake.sound_handles.emplace(file_name, int32_t(fake.sound_handles.size() + 1))
-                     .first;
+            it =
+                fake.sound_handles.emplace(file_name, int32_t(fake.sound_handles.size() + 1)).first;
         c.handle = it->second;
     }
     record(c);

@@ -28,8 +28,8 @@ enum class FakeOp {
 
 struct FakeCall {
     FakeOp op = FakeOp::Start;
-    int32_t x = 0, y = 0;  // position or centre; map_key: bit and key code
-    int32_t handle = 0;    // image or sound handle; blend: mode
+    int32_t x = 0, y = 0; // position or centre; map_key: bit and key code
+    int32_t handle = 0;   // image or sound handle; blend: mode
     int32_t transparent = 0;
     int32_t mirror = 0;
     int32_t strength = 0; // blend strength
@@ -46,7 +46,7 @@ struct FakePlatform {
     int32_t mouse_x = 0, mouse_y = 0;
     int32_t mouse_buttons = 0;
     bool window_closed = false;
-    std::deque<int32_t> randoms;          // next values of platform_random
+    std::deque<int32_t> randoms;            // next values of platform_random
     std::vector<std::string> missing_files; // loads of these names fail with -1
     // Called at every process-messages call, before it answers; it sees how
     // many frames have run and may change the inputs or close the window.
@@ -60,7 +60,7 @@ struct FakePlatform {
     std::map<std::string, int> image_loads; // file name -> number of load calls
     int frames_presented = 0;
     int messages_calls = 0;
-    uint32_t lcg = 12345; // fallback random source once `randoms` is empty
+    uint32_t lcg = 12345;               // fallback random source once `randoms` is empty
     std::vector<int32_t> random_limits; // n of each platform_random call while recording
 
     std::vector<FakeCall> of(FakeOp op) const; // recorded calls of one kind
