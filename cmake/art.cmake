@@ -13,8 +13,8 @@ add_executable(generate_music tools/music/generate_music.cpp)
 
 # The data folder as the game names and draws it, the sounds and the music.
 add_executable(art_data_test tests/tools/data_files_test.cpp tests/tools/sound_music_test.cpp)
-target_link_libraries(art_data_test PRIVATE brickwalk_game brickwalk_fake_platform PkgConfig::SDL2
-                      GTest::gtest GTest::gtest_main)
+target_link_libraries(art_data_test PRIVATE brickwalk_game brickwalk_fake_platform brickwalk_paths
+                      PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
 add_test(NAME art_data COMMAND art_data_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(art_data PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 

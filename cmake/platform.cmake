@@ -1,6 +1,10 @@
-# The SDL layer resolves the game's file names with native_path() from the
-# shell, so it links after the game library.
-target_link_libraries(brickwalk_platform_sdl PUBLIC brickwalk_game)
+# The installed copy of the data, the last place the game looks for it: the
+# folder that holds date/, <prefix>/share/brickwalk. Install rules put the
+# data there.
+include(GNUInstallDirs)
+set(BRICKWALK_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/brickwalk")
+target_compile_definitions(brickwalk_platform_sdl PRIVATE
+  BRICKWALK_DATA_DIR="${BRICKWALK_DATA_DIR}")
 
 # Costs of the layer's hot paths against raw SDL (run by hand:
 # build/bench_platform); not a test.

@@ -4,7 +4,7 @@
 
 #include "fake_platform.h"
 #include "shell/game_state.h"
-#include "shell/temp_folder.h"
+#include "fake_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,6 @@ inline void fresh_game() {
 // stage files stay away from the repository's date/.
 class GameTest : public ::testing::Test {
   protected:
-    TempFolder folder;
+    FakeFiles folder;
     void SetUp() override { fresh_game(); }
 };

@@ -1,26 +1,17 @@
 #include "content/content.h"
 
 #include "platform/platform.h"
-#include "shell/file_path.h"
 #include "shell/game_state.h"
 #include "shell/text_reader.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 constexpr int FIRST_STAGE = 1;
 constexpr int LAST_STAGE = 20;
 constexpr int STAGE_AFTER_LAST = 21; // reached by clearing the last stage: the game is over
 constexpr int STAGE_CLOCK = 50;
-
-// A failed read stops the reader for good: nothing after the first bad
-// token is read, however it looks.
-static bool read_stage_integer(TextReader* text, bool* failed, int32_t* value) {
-    if (*failed) return false;
-    if (!text_read_integer(text, value)) *failed = true;
-    return !*failed;
-}
 
 static const struct {
     int32_t code;
@@ -62,11 +53,13 @@ static bool is_spawn_code(int32_t code) {
     return false;
 }
 
-static void read_board(TextReader* text, bool failed) {
+// Reading stops for good at the first token that is not an integer: the
+// cells after it stay Empty, however the rest of the text looks.
+static void read_board(TextReader* text) {
     for (int col = 0; col < BOARD_SIZE; col++) {
         for (int row = 0; row < BOARD_SIZE; row++) {
             int32_t code;
-            if (!read_stage_integer(text, &failed, &code)) continue; // stays Empty
+            if (!text_read_integer(text, &code)) return;
             // Codes the game has no rule or image for would index the tile
             // and rule tables out of range; they become free space.
             if (!is_cell_kind(code)) code = Empty;
@@ -101,26 +94,22 @@ static void take_switch_states() {
     }
 }
 
-// Everything of the stage setup except opening the file: `file` is the open
-// stage file, or nullptr with `memory` holding the text (both null: no text).
-static void set_up_stage(std::FILE* file, const char* memory, size_t memory_size) {
+// Everything of the stage setup except reading the file: `text` holds its
+// `size` bytes, or is nullptr when there is no file to read.
+static void set_up_stage(const char* text, size_t size) {
     game.time_left = STAGE_CLOCK;
-
-    TextReader text;
-    if (file)
-        text_reader_from_file(&text, file);
-    else
-        text_reader_from_memory(&text, memory, memory_size);
-    // No file is opened for numbers without a stage, and a file that could
-    // not be opened leaves the reader failed from the start.
-    bool failed = !(file || memory) || game.stage < FIRST_STAGE || game.stage > LAST_STAGE;
+    bool has_stage = text && game.stage >= FIRST_STAGE && game.stage <= LAST_STAGE;
 
     if (game.stage == STAGE_AFTER_LAST) game.phase = GameOver;
 
     for (int col = 0; col < BOARD_SIZE; col++)
         for (int row = 0; row < BOARD_SIZE; row++) *board_cell(col, row) = Cell{Empty, 0};
 
-    read_board(&text, failed);
+    if (has_stage) {
+        TextReader reader;
+        text_reader_from_memory(&reader, text, size);
+        read_board(&reader);
+    }
     place_player_on(Start);
     take_switch_states();
 
@@ -128,15 +117,16 @@ static void set_up_stage(std::FILE* file, const char* memory, size_t memory_size
 }
 
 void load_stage_from_text(const char* text, size_t size) {
-    set_up_stage(nullptr, text, size);
+    set_up_stage(text, size);
 }
 
 void load_stage() {
-    std::FILE* file = nullptr;
-    if (game.stage >= FIRST_STAGE && game.stage <= LAST_STAGE) {
-        std::string name = "date\\stages\\brocks" + std::to_string(game.stage) + ".txt";
-        file = std::fopen(native_path(name.c_str()).c_str(), "rb");
+    if (game.stage < FIRST_STAGE || game.stage > LAST_STAGE) {
+        set_up_stage(nullptr, 0); // no file for this number
+        return;
     }
-    set_up_stage(file, nullptr, 0);
-    if (file) std::fclose(file);
+    std::string name = "date\\stages\\brocks" + std::to_string(game.stage) + ".txt";
+    std::vector<char> bytes(TEXT_FILE_LIMIT);
+    int32_t size = platform_read_file(name.c_str(), bytes.data(), TEXT_FILE_LIMIT);
+    set_up_stage(size < 0 ? nullptr : bytes.data(), size < 0 ? 0 : size_t(size));
 }

@@ -47,5 +47,21 @@ int32_t platform_load_sound(const char* file_name, int32_t buffers);
 void platform_play_sound(int32_t sound);         // once, from the start, returns at once
 void platform_play_music(const char* file_name); // loops; replaces any music
 
+// --- files ---
+// The game names files Windows-style, relative to its data
+// ("date\\stages\\brocks1.txt"); the platform finds where they are.
+// Reads up to `capacity` bytes of the data file into `buffer`: the number of
+// bytes read (the rest of a longer file is never read), or -1 when there is no
+// regular file to read (missing, unreadable, a folder, a pipe, a device).
+// Never waits for a writer.
+int32_t platform_read_file(const char* file_name, char* buffer, int32_t capacity);
+// The same for a file the game writes: such files live where the player may
+// write, which need not be beside the data.
+int32_t platform_read_saved_file(const char* file_name, char* buffer, int32_t capacity);
+// Replaces the saved file whole with `size` bytes: a reader at any moment, a
+// crash or a second copy of the game saving at once sees the old contents or
+// the new ones, never a mix. 0 on success, -1 on failure (the old file stays).
+int platform_write_saved_file(const char* file_name, const char* bytes, int32_t size);
+
 // --- random numbers ---
 int32_t platform_random(int32_t n); // 0..n inclusive

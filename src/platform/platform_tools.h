@@ -35,3 +35,9 @@ int platform_audio_open();                     // 1 when a sound device is open
 int32_t platform_last_sound_channel();         // mixer channel of the last play, -1 none
 int platform_channel_playing(int32_t channel); // 1 while the channel sounds
 int platform_music_playing();                  // 1 while music plays
+
+// --- files ---
+// Looks for the data folder afresh from the working directory, as
+// platform_start does, without a message when none is found: 1 found, 0 not.
+// Files then resolve against what was found (the working directory if none).
+int platform_find_data();

@@ -2,7 +2,6 @@
 // mirrored, or added with a strength.
 #include "platform/platform.h"
 #include "platform/sdl_internal.h"
-#include "shell/file_path.h"
 
 #include <SDL_image.h>
 
@@ -66,7 +65,7 @@ SDL_Texture* opaque_copy(SDL_Surface* argb) {
 }
 
 int32_t load_from_disk(const char* file_name) {
-    std::string path = native_path(file_name);
+    std::string path = data_file_path(file_name);
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) return -1;
     sdl.image_file_reads++;

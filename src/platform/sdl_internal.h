@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 struct SdlLayer {
     SDL_Window* window = nullptr;
@@ -30,3 +31,10 @@ void sound_close();
 void input_open();
 void input_close();
 void pacing_open();
+
+// Finds the data folder afresh (sdl_files.cpp). False, after telling the
+// player on stderr and in a message box, when no folder holds the data.
+bool files_open();
+// The host path of a game file name: under the data folder found, or under
+// the working directory before one is (a host path stays as it is).
+std::string data_file_path(const char* file_name);

@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "platform/sdl_internal.h"
-#include "shell/file_path.h"
 
 #include <SDL_mixer.h>
 
@@ -95,7 +94,7 @@ void sound_close() {
 }
 
 static int32_t load_sound_from_disk(const char* file_name, int32_t buffers) {
-    std::string path = native_path(file_name);
+    std::string path = data_file_path(file_name);
     file_loads++;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return -1;
@@ -134,7 +133,7 @@ void platform_play_music(const char* file_name) {
     Mix_HaltMusic();
     auto found = music_by_name.find(std::string_view(file_name));
     if (found == music_by_name.end()) {
-        std::string path = native_path(file_name);
+        std::string path = data_file_path(file_name);
         file_loads++;
         found = music_by_name.emplace(file_name, Mix_LoadMUS(path.c_str())).first;
     }

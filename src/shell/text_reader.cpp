@@ -4,22 +4,9 @@ void text_reader_from_memory(TextReader* reader, const char* text, size_t size) 
     reader->data = text;
     reader->pos = 0;
     reader->size = text ? size : 0;
-    reader->file = nullptr;
-}
-
-void text_reader_from_file(TextReader* reader, std::FILE* file) {
-    reader->data = reader->buffer;
-    reader->pos = 0;
-    reader->size = 0;
-    reader->file = file;
 }
 
 int text_peek(TextReader* reader) {
-    if (reader->pos == reader->size && reader->file) {
-        reader->size = std::fread(reader->buffer, 1, sizeof reader->buffer, reader->file);
-        reader->data = reader->buffer;
-        reader->pos = 0;
-    }
     if (reader->pos == reader->size) return EOF;
     return static_cast<unsigned char>(reader->data[reader->pos]);
 }

@@ -1,24 +1,24 @@
-// Reads decimal integers from a text held in memory or from an open file
-// through a small buffer, so a file of any size costs the same memory and only
-// what is asked for is read. Used by the stage reader and the save file.
+// Reads decimal integers from a text held in memory. Used by the stage reader
+// and the save file, which read their files whole through the platform.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
+// The most the stage and save readers take of one file. Both files are a few
+// hundred bytes; the cap keeps a huge or endless file from stalling a frame.
+// A longer file reads as if it ended there.
+constexpr int32_t TEXT_FILE_LIMIT = 1 << 20;
+
 struct TextReader {
     const char* data; // characters not yet consumed are data[pos..size)
     size_t pos;
     size_t size;
-    std::FILE* file; // refills `buffer` when the data runs out; nullptr for memory
-    char buffer[4096];
 };
 
 // A reader over `size` bytes of `text` (nullptr: an empty text).
 void text_reader_from_memory(TextReader* reader, const char* text, size_t size);
-// A reader over an open file (nullptr: an empty text); the file stays the caller's.
-void text_reader_from_file(TextReader* reader, std::FILE* file);
 
 // The next character without consuming it, or EOF at the end of the text.
 int text_peek(TextReader* reader);

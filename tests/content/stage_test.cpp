@@ -1,7 +1,7 @@
 #include "content/content.h"
 #include "fake_platform.h"
 #include "shell/game_state.h"
-#include "shell/temp_folder.h"
+#include "shell/text_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -405,7 +405,7 @@ TEST_F(StageTest, MissingFileGivesAnEmptyBoardAndKeepsTheRest) {
 }
 
 TEST_F(StageTest, StageFilesAreNamedByTheStageNumber) {
-    TempFolder folder;
+    FakeFiles folder;
     folder.write("date/stages/brocks1.txt", stage_text({Brick}));
     folder.write("date/stages/brocks10.txt", stage_text({Wall}));
     folder.write("date/stages/brocks20.txt", stage_text({Goal}));
@@ -426,19 +426,41 @@ TEST_F(StageTest, StageFilesAreNamedByTheStageNumber) {
     }
 }
 
-TEST_F(StageTest, LargeFilesAndTokensAcrossReadBuffers) {
-    TempFolder folder;
-    // Ten megabytes of white space before the board.
-    std::string text(10 * 1024 * 1024, ' ');
-    text += stage_with({{0, 0, Start}, {19, 19, Wall}});
-    folder.write("date/stages/brocks4.txt", text);
-    game.stage = 4;
-    load_stage();
-    EXPECT_EQ(game.board[0][0].kind, Start);
-    EXPECT_EQ(game.board[19][19].kind, Wall);
+// Only the first TEXT_FILE_LIMIT bytes of a stage file are read: a longer
+// file reads as if it ended there.
+TEST_F(StageTest, ALongFileReadsAsItsFirstMebibyte) {
+    FakeFiles folder;
+    const std::string board = stage_with({{0, 0, Start}, {19, 19, Wall}});
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t first, last; // cells (0, 0) and (19, 19)
+    } cases[] = {
+        {"board ends at the limit", std::string(TEXT_FILE_LIMIT - board.size(), ' ') + board, Start,
+         Wall},
+        {"board starts at the limit", std::string(TEXT_FILE_LIMIT, ' ') + board, Empty, Empty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("date/stages/brocks4.txt", c.file);
+        game.stage = 4;
+        dirty_board();
+        load_stage();
+        EXPECT_EQ(game.board[0][0].kind, c.first);
+        EXPECT_EQ(game.board[19][19].kind, c.last);
+    }
 
-    // Tokens that straddle any small read buffer: every integer zero-padded
-    // to a length no power of two divides evenly.
+    // The limit cuts the last integer: what was read of it counts.
+    std::string cut = std::string(TEXT_FILE_LIMIT - 2 * 400 + 1, ' ');
+    for (int k = 0; k < 399; k++) cut += "0 ";
+    cut += "17"; // Wall, cut to 1 (Brick)
+    folder.write("date/stages/brocks4.txt", cut);
+    load_stage();
+    EXPECT_EQ(game.board[19][19].kind, Brick);
+}
+
+TEST_F(StageTest, ZeroPaddedIntegersReadAsTheirValue) {
+    FakeFiles folder;
     std::string padded;
     for (int k = 0; k < 400; k++)
         padded += (k % 2 ? "00000000000017" : "-0000000000000") + std::string("\n");

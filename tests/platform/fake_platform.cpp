@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 
+#include "platform/file_path.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -9,7 +10,11 @@
 FakePlatform fake;
 
 void fake_reset() {
+    std::map<std::string, std::string> files = std::move(fake.files);
+    bool on_disk = fake.files_on_disk;
     fake = FakePlatform{};
+    fake.files = std::move(files);
+    fake.files_on_disk = on_disk;
 }
 
 std::vector<FakeCall> FakePlatform::of(FakeOp op) const {
@@ -179,6 +184,45 @@ void platform_play_music(const char* file_name) {
     FakeCall c = call(FakeOp::PlayMusic);
     c.text = file_name;
     record(c);
+}
+
+static std::string file_key(const char* file_name) {
+    return native_path(file_name);
+}
+
+int32_t platform_read_file(const char* file_name, char* buffer, int32_t capacity) {
+    fake.file_reads++;
+    if (fake.files_on_disk) {
+        std::FILE* file = std::fopen(file_key(file_name).c_str(), "rb");
+        if (!file) return -1;
+        size_t size = std::fread(buffer, 1, size_t(capacity < 0 ? 0 : capacity), file);
+        std::fclose(file);
+        return int32_t(size);
+    }
+    auto it = fake.files.find(file_key(file_name));
+    if (it == fake.files.end()) return -1;
+    size_t size = std::min(it->second.size(), size_t(capacity < 0 ? 0 : capacity));
+    std::copy_n(it->second.data(), size, buffer);
+    return int32_t(size);
+}
+
+int32_t platform_read_saved_file(const char* file_name, char* buffer, int32_t capacity) {
+    return platform_read_file(file_name, buffer, capacity);
+}
+
+int platform_write_saved_file(const char* file_name, const char* bytes, int32_t size) {
+    if (fake.saves_fail || size < 0) return -1;
+    if (fake.files_on_disk) {
+        std::FILE* file = std::fopen(file_key(file_name).c_str(), "wb");
+        if (!file) return -1;
+        bool written = std::fwrite(bytes, 1, size_t(size), file) == size_t(size);
+        if (std::fclose(file) != 0 || !written) return -1;
+        fake.file_writes++;
+        return 0;
+    }
+    fake.files[file_key(file_name)] = std::string(bytes, size_t(size));
+    fake.file_writes++;
+    return 0;
 }
 
 int32_t platform_random(int32_t n) {

@@ -1,6 +1,7 @@
 // A recording double of the platform for unit tests: scripted pad, mouse,
 // window state and random numbers; every draw, blend change, text, sound and
-// music call recorded with its arguments.
+// music call recorded with its arguments; files held in memory, so no test
+// of the game touches the disk.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,14 @@ struct FakePlatform {
     // many frames have run and may change the inputs or close the window.
     std::function<void(int frames_run)> on_messages;
     bool recording = true; // off for long headless runs
+    // The double's disk: contents by name with '/' ("date/save.dat"). Data
+    // files and saved files share it. Like a disk it outlives fake_reset (a
+    // new run of the program); FakeFiles gives a test a fresh one.
+    std::map<std::string, std::string> files;
+    // Tools that play the real stage files set this: files then live in the
+    // working directory instead (plain reads and writes, no crash safety).
+    bool files_on_disk = false;
+    bool saves_fail = false; // every write fails and changes nothing
 
     // What the double saw.
     std::vector<FakeCall> calls;
@@ -59,6 +68,8 @@ struct FakePlatform {
     std::map<std::string, int32_t> sound_handles;
     std::map<std::string, int> image_loads; // file name -> number of load calls
     int frames_presented = 0;
+    int file_reads = 0;  // read calls, whether or not the file was there
+    int file_writes = 0; // writes that replaced a file
     int messages_calls = 0;
     uint32_t lcg = 12345;               // fallback random source once `randoms` is empty
     std::vector<int32_t> random_limits; // n of each platform_random call while recording
@@ -70,4 +81,24 @@ struct FakePlatform {
 extern FakePlatform fake;
 
 // Back to a fresh double (and nothing else: the game state is the test's).
+// The files stay, as a disk outlives a run of the program.
 void fake_reset();
+
+// An empty disk of the double for the life of the object: what a test
+// writes there is gone afterwards. Names with '/' ("date/save.dat").
+struct FakeFiles {
+    FakeFiles() { fake.files.clear(); }
+    ~FakeFiles() { fake.files.clear(); }
+    FakeFiles(const FakeFiles&) = delete;
+    FakeFiles& operator=(const FakeFiles&) = delete;
+
+    static void write(const std::string& name, const std::string& contents) {
+        fake.files[name] = contents;
+    }
+    static bool exists(const std::string& name) { return fake.files.count(name) != 0; }
+    static std::string read(const std::string& name) { // "" when absent
+        auto it = fake.files.find(name);
+        return it == fake.files.end() ? "" : it->second;
+    }
+    static void remove(const std::string& name) { fake.files.erase(name); }
+};

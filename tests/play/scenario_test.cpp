@@ -2,7 +2,7 @@
 #include "play_fixture.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
-#include "shell/temp_folder.h"
+#include "fake_platform.h"
 
 #include <string>
 
@@ -32,8 +32,8 @@ struct PitRun {
 // Plays from the ready screen of stage 1: Z in frame 1, then the left button
 // held over the pit cell during frames `click_from`..`click_to` (none when 0).
 PitRun play_pit_stage(int click_from, int click_to) {
-    TempFolder folder;
-    TempFolder::write("date/stages/brocks1.txt", pit_stage());
+    FakeFiles folder;
+    FakeFiles::write("date/stages/brocks1.txt", pit_stage());
     game_state_init();
     fake_reset();
     fake.recording = false;

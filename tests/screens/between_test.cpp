@@ -235,7 +235,7 @@ TEST_F(BetweenTest, GameOverShowsScoreAndBestAndSavesOnConfirm) {
     } cases[] = {{900, 1200, 1200}, {1500, 1200, 1500}, {1200, 1200, 1200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
-        std::filesystem::remove("date/save.dat");
+        folder.remove("date/save.dat");
         game.phase = GameOver;
         game.score = c.score;
         game.hi_score = c.hi_before;

@@ -1,29 +1,15 @@
 #include "game_fixture.h"
 #include "screens/screens.h"
+#include "shell/text_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <vector>
 
 namespace {
 
 class SaveFileTest : public GameTest {};
-
-// Names in date/ other than save.dat: temporary files a save left behind.
-std::vector<std::string> leftovers() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("date")) {
-        std::string name = entry.path().filename().string();
-        if (name != "save.dat" && name != "stages") names.push_back(name);
-    }
-    return names;
-}
 
 } // namespace
 
@@ -120,78 +106,40 @@ TEST_F(SaveFileTest, WritesTheTwoNumbersAndNothingElse) {
         EXPECT_EQ(game.hi_score, c.hi_score);
         EXPECT_EQ(game.continue_stage, c.continue_stage);
     }
-    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(fake.files.size(), 1u);
 }
 
-TEST_F(SaveFileTest, ACrashBeforeTheRenameLeavesTheOldSave) {
-    folder.write("date/save.dat", "1500,25");
-    // What a save cut off between writing its temporary file and the rename
-    // leaves behind: a longer text than the next save writes, so a reuse that
-    // does not truncate it would show.
-    folder.write("date/save.dat.tmp", "999999,99");
-    read_save_file();
-    EXPECT_EQ(game.hi_score, 1500);
-    EXPECT_EQ(game.continue_stage, 25);
+// Only the first TEXT_FILE_LIMIT bytes of a save are read: a longer file
+// reads as if it ended there.
+TEST_F(SaveFileTest, ALongFileReadsAsItsFirstMebibyte) {
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t hi_score, continue_stage; // from 111 and 222 before the read
+    } cases[] = {
+        {"pair ends at the limit", std::string(TEXT_FILE_LIMIT - 3, ' ') + "5,3", 5, 3},
+        {"pair starts at the limit", std::string(TEXT_FILE_LIMIT, ' ') + "5,3", 111, 222},
+        {"limit cuts the pair", std::string(TEXT_FILE_LIMIT - 3, ' ') + "5,37", 5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("date/save.dat", c.file);
+        game.hi_score = 111;
+        game.continue_stage = 222;
+        read_save_file();
+        EXPECT_EQ(game.hi_score, c.hi_score);
+        EXPECT_EQ(game.continue_stage, c.continue_stage);
+    }
+}
 
+TEST_F(SaveFileTest, AFailedWriteChangesNothingElse) {
+    folder.write("date/save.dat", "1500,25");
+    fake.saves_fail = true;
     game.hi_score = 1700;
     game.continue_stage = 3;
     write_save_file();
-    EXPECT_EQ(folder.read("date/save.dat"), "1700,3");
-    // The next save reuses the one temporary name: crashes never pile up files.
-    EXPECT_TRUE(leftovers().empty());
-}
-
-TEST_F(SaveFileTest, AFailedWriteKeepsTheOldSave) {
-    folder.write("date/save.dat", "1500,25");
-    // Files may not grow past 0 bytes: every write fails, even for root.
-    struct rlimit before;
-    getrlimit(RLIMIT_FSIZE, &before);
-    struct rlimit none = before;
-    none.rlim_cur = 0;
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    game.hi_score = 1700;
-    game.continue_stage = 3;
-    write_save_file();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, old_handler);
-
     EXPECT_EQ(folder.read("date/save.dat"), "1500,25");
-    EXPECT_TRUE(leftovers().empty());
-}
-
-TEST_F(SaveFileTest, AMissingFolderIsSilent) {
-    std::filesystem::remove_all("date");
-    game.hi_score = 1700;
-    game.continue_stage = 3;
-    write_save_file();
-    EXPECT_FALSE(folder.exists("date"));
-    read_save_file();
     EXPECT_EQ(game.hi_score, 1700);
     EXPECT_EQ(game.continue_stage, 3);
-}
-
-TEST_F(SaveFileTest, AReadOnlyFolderKeepsTheOldSave) {
-    folder.write("date/save.dat", "1500,25");
-    chmod("date", 0555);
-    // Permission bits do not stop root; nothing to see then.
-    folder.write("date/probe", "x");
-    if (folder.exists("date/probe")) GTEST_SKIP() << "this user writes into read-only folders";
-    game.hi_score = 1700;
-    game.continue_stage = 3;
-    write_save_file();
-    EXPECT_EQ(folder.read("date/save.dat"), "1500,25");
-    EXPECT_TRUE(leftovers().empty());
-}
-
-TEST_F(SaveFileTest, ASaveKeepsTheFilePermissions) {
-    game.hi_score = 1;
-    write_save_file();
-    struct stat info;
-    ASSERT_EQ(stat("date/save.dat", &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
-    chmod("date/save.dat", 0600);
-    write_save_file();
-    ASSERT_EQ(stat("date/save.dat", &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(fake.files.size(), 1u);
 }

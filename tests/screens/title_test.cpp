@@ -100,7 +100,7 @@ TEST_F(TitleTest, SaveFileAtProgramStartDecidesArrowAndLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.save ? c.save : "no file");
         program_start();
-        std::filesystem::remove("date/save.dat");
+        folder.remove("date/save.dat");
         if (c.save) folder.write("date/save.dat", c.save);
         frame(0);
         EXPECT_EQ(game.title_cursor, c.cursor);

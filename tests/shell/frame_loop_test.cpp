@@ -194,9 +194,8 @@ TEST_F(FrameLoopTest, ClearOfTheLastStageWithZSavesTwiceAndEndsOnTheTitle) {
     game.score = 500;
     game.time_left = 10;
     game.hi_score = 100;
-    SaveWatch watch;
     frame(PAD_CONFIRM);
-    EXPECT_EQ(watch.saves(), 2);
+    EXPECT_EQ(fake.file_writes, 2);
     EXPECT_EQ(game.stage, 21);
     EXPECT_EQ(game.hi_score, 600);
     EXPECT_EQ(folder.read("date/save.dat"), "600,21");

@@ -65,34 +65,14 @@ inline std::string stage_from_picture(const std::vector<std::string>& rows) {
     return text;
 }
 
-// A scratch working directory holding date/stages/brocksN.txt for the given
-// texts (stage 1 first). The game's save file lands here too, never in the
-// repository. The previous working directory comes back on destruction.
+// The double's disk holding date/stages/brocksN.txt for the given texts
+// (stage 1 first) for the life of the object; the game's save lands there too.
 struct ScenarioFolder {
-    std::filesystem::path previous;
-    std::filesystem::path root;
-
+    FakeFiles files;
     explicit ScenarioFolder(const std::vector<std::string>& stage_texts) {
-        previous = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brickwalk-scenario-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-        root = pattern;
-        std::filesystem::create_directories(root / "date" / "stages");
-        for (size_t i = 0; i < stage_texts.size(); i++) {
-            std::ofstream out(root / "date" / "stages" /
-                              ("brocks" + std::to_string(i + 1) + ".txt"));
-            out << stage_texts[i];
-        }
-        std::filesystem::current_path(root);
+        for (size_t i = 0; i < stage_texts.size(); i++)
+            files.write("date/stages/brocks" + std::to_string(i + 1) + ".txt", stage_texts[i]);
     }
-    ~ScenarioFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(root, ignored);
-    }
-    ScenarioFolder(const ScenarioFolder&) = delete;
-    ScenarioFolder& operator=(const ScenarioFolder&) = delete;
 };
 
 // Frames (0-based) on which the phase first ended up as each value; -1 if

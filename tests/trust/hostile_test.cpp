@@ -1,7 +1,8 @@
-// The whole game, run headless through its real frame loop, in surroundings
-// a player's machine may offer: no data folder, an empty one, a read-only
-// one, a full disk, and save and stage files of junk. None may crash, hang,
-// lose the old save or put a code outside the CellKind table on the board.
+// The whole game, run headless through its real frame loop over the
+// platform double, with files a player's machine may offer: no data, empty
+// data, and save and stage files of junk. None may crash, hang or put a code
+// outside the CellKind table on the board. (What the real file layer does
+// with read-only folders, full disks, links and pipes is tested with it.)
 #include "fake_platform.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
@@ -10,14 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -99,40 +95,19 @@ bool has_text(const RunReport& r, const std::string& text) {
     return std::find(r.texts.begin(), r.texts.end(), text) != r.texts.end();
 }
 
-// The repository's data folder (whatever of it exists yet), without a save.
+// The repository's stage files on the double's disk, without a save.
 void copy_data_folder() {
-    if (fs::exists(source_data_folder()))
-        fs::copy(source_data_folder(), "date", fs::copy_options::recursive);
-    fs::create_directories("date");
-    fs::remove("date/save.dat");
-}
-
-// Runs `body` in a forked child and answers its exit status (or 128 + the
-// signal that ended it). The child never returns into the test runner.
-template <class Body> int in_child(Body body) {
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        int code = body();
-        fflush(stdout);
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
+    fs::path stages = source_data_folder() / "stages";
+    if (!fs::exists(stages)) return;
+    for (auto& entry : fs::directory_iterator(stages))
+        FakeFiles::write("date/stages/" + entry.path().filename().string(),
+                         read_file(entry.path()));
 }
 
 } // namespace
 
 TEST(HostileSurroundings, with_no_data_folder_the_texts_still_show_and_games_run_to_the_end) {
-    WorkingFolder folder;
+    FakeFiles folder;
     RunReport r = run_game(3000);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.frames, 3000);
@@ -142,20 +117,18 @@ TEST(HostileSurroundings, with_no_data_folder_the_texts_still_show_and_games_run
     // Nothing to stand on: the player falls, misses, and the game ends.
     EXPECT_TRUE(r.phases.count(Play));
     EXPECT_GT(r.games_ended, 0);
-    EXPECT_FALSE(fs::exists("date/save.dat"));
 }
 
 TEST(HostileSurroundings, with_an_empty_data_folder_the_game_runs_and_saves) {
-    WorkingFolder folder;
-    fs::create_directories("date");
+    FakeFiles folder;
     RunReport r = run_game(3000);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.broken, "");
     EXPECT_TRUE(has_text(r, "New Game"));
     EXPECT_GT(r.games_ended, 0);
     long hi = 0, stage = 0;
-    EXPECT_TRUE(parse_exact_pair(read_file("date/save.dat"), &hi, &stage))
-        << read_file("date/save.dat");
+    EXPECT_TRUE(parse_exact_pair(folder.read("date/save.dat"), &hi, &stage))
+        << folder.read("date/save.dat");
 }
 
 TEST(HostileSurroundings, save_files_of_junk_neither_crash_nor_survive_the_next_save) {
@@ -179,16 +152,16 @@ TEST(HostileSurroundings, save_files_of_junk_neither_crash_nor_survive_the_next_
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WorkingFolder folder;
+        FakeFiles folder;
         copy_data_folder();
-        write_file("date/save.dat", c.bytes);
+        folder.write("date/save.dat", c.bytes);
         RunReport r = run_game(1500);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.broken, "");
         EXPECT_TRUE(r.phases.count(Play)) << "no game started";
         // The game's own confirm rewrote the file as a clean pair.
         long hi = 0, stage = 0;
-        std::string now = read_file("date/save.dat");
+        std::string now = folder.read("date/save.dat");
         EXPECT_TRUE(parse_exact_pair(now, &hi, &stage)) << now.substr(0, 80);
     }
 }
@@ -215,64 +188,12 @@ TEST(HostileSurroundings, stage_files_of_junk_leave_only_codes_of_the_table_on_t
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WorkingFolder folder;
+        FakeFiles folder;
         copy_data_folder();
-        fs::create_directories("date/stages");
-        write_file("date/stages/brocks1.txt", c.bytes);
+        folder.write("date/stages/brocks1.txt", c.bytes);
         RunReport r = run_game(1500);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.broken, "");
         EXPECT_TRUE(r.phases.count(Play)) << "no game started";
     }
-}
-
-TEST(HostileSurroundings, in_a_read_only_data_folder_saves_fail_quietly_and_the_old_save_stays) {
-    WorkingFolder folder;
-    copy_data_folder();
-    write_file("date/save.dat", "1234,5");
-    std::set<std::string> before = names_in("date");
-    for (auto& e : fs::recursive_directory_iterator("date"))
-        fs::permissions(e.path(),
-                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    fs::permissions("date",
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-
-    // Root writes anywhere unless it gives up the rights to; the child does.
-    int code = in_child([] {
-        if (!obey_file_permissions()) return 77;
-        if (FILE* probe = fopen("date/probe", "w")) {
-            fclose(probe);
-            return 78;
-        }
-        RunReport r = run_game(1500);
-        if (r.status != 0 || !r.broken.empty()) return 1;
-        if (!r.phases.count(Play)) return 2; // the ready confirm, which saves, never ran
-        return 0;
-    });
-    ASSERT_NE(code, 77) << "could not drop the rights that let root ignore permissions";
-    ASSERT_NE(code, 78) << "the folder stayed writable";
-    EXPECT_EQ(code, 0) << "1: the run failed, 2: no game started, above 128: a signal";
-    EXPECT_EQ(read_file("date/save.dat"), "1234,5");
-    EXPECT_EQ(names_in("date"), before);
-}
-
-TEST(HostileSurroundings, on_a_full_disk_a_failed_save_keeps_the_old_save) {
-    WorkingFolder folder;
-    copy_data_folder();
-    write_file("date/save.dat", "1234,5");
-    int code = in_child([] {
-        // No byte can be written to any file: every write fails with EFBIG.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit none = {0, 0};
-        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 77;
-        RunReport r = run_game(1500);
-        if (r.status != 0 || !r.broken.empty()) return 1;
-        if (!r.phases.count(Play)) return 2;
-        return 0;
-    });
-    ASSERT_NE(code, 77);
-    EXPECT_EQ(code, 0) << "1: the run failed, 2: no game started, above 128: a signal";
-    EXPECT_EQ(read_file("date/save.dat"), "1234,5");
 }

@@ -44,6 +44,12 @@ fs::path source_data_folder() {
     return starting_folder / "date";
 }
 
+void plant_required_data() {
+    fs::create_directories("date/stages");
+    write_file("date/stages/brocks1.txt", "4");
+    write_file("date/title.png", "stand-in");
+}
+
 bool obey_file_permissions() {
     __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] = {};

@@ -21,6 +21,10 @@ std::string read_file(const std::filesystem::path& path); // "" when absent
 
 // The repository's data folder (tests start in the repository root).
 std::filesystem::path source_data_folder();
+// The least that makes the working directory's date/ the game's data folder
+// (its first stage and title picture, as stand-ins), so files resolve here
+// and not in the repository.
+void plant_required_data();
 
 // Drops the capabilities that let root write where permissions forbid it,
 // for the rest of this process. Call only in a forked child. False when the

@@ -55,6 +55,8 @@ static RunResult run_once(bool record) {
 }
 
 int main() {
+    // Stage 1 is read from the repository's data folder.
+    fake.files_on_disk = true;
     FILE* out = fdopen(3, "w");
     if (!out) out = stdout;
     // A short recorded run first: no figure for a game that draws nothing or

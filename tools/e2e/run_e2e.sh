@@ -9,14 +9,20 @@
 #   play      fresh copy of the data folder, no save: title, cursor keys, New
 #             Game, play screen, a brick broken by a click, window closed,
 #             exit status 0, save file "0,1"
-#   nodata    no data folder at all: the menu texts still drawn, Z starts a
-#             game, closing ends with status 0
-#   empty     an empty data folder: the same, and the start saves "0,1"
-#   junk      a save file and a first stage file of binary junk: same as nodata
-#   readonly  a read-only data folder holding the save "1234,5": the continue
-#             line is chosen, Z saves (and fails quietly), status 0, the old
-#             save untouched. Run without the rights that let root ignore
-#             file permissions.
+#   elsewhere a checkout's build/brickwalk started from another folder: it
+#             finds the data one folder above itself, the title picture shows,
+#             Z starts stage 1 with its board, the save lands beside the data
+#   missing   a copy of the program with no data folder anywhere it looks (none
+#             in the working directory, an empty one): a message box, exit
+#             status 1 within 5 s, stderr names the folders tried
+#   junk      a save file and a first stage file of binary junk: the menu is
+#             drawn, Z starts a game, closing ends with status 0
+#   readonly  a read-only data folder holding the save "1234,5": that save is
+#             not used, Z saves "0,1" into $XDG_DATA_HOME/brickwalk, the data
+#             folder stays untouched. Run without the rights that let root
+#             ignore file permissions.
+#
+# Every run keeps its saves under the scenario's folder (XDG_DATA_HOME).
 #
 # Screenshots and the game's output of a failing scenario stay in
 # ARTIFACT_DIR/SCENARIO; a passing scenario leaves nothing there.
@@ -33,7 +39,7 @@ mkdir -p "$4"
 ARTIFACTS=$(realpath "$4")
 shift 4
 SCENARIOS=("$@")
-[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata empty junk readonly)
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play elsewhere missing junk readonly)
 
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
@@ -125,7 +131,9 @@ hold_key() { # key, seconds
 find_window() {
     local deadline=$((SECONDS + 20)) id
     while [ $SECONDS -lt $deadline ]; do
-        for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+        # SDL's message box carries no process id and a UTF-8 title that
+        # xdotool does not match; xwininfo lists it by that title.
+        for id in $(xwininfo -root -tree | awk '/"Brickwalk cannot start"/ { print $1 }'); do
             if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 600' &&
                 xwininfo -id "$id" | grep -q 'Height: 400'; then
                 WID=$id
@@ -138,10 +146,12 @@ find_window() {
     return 1
 }
 
-# start_game [PREFIX...]: runs the game in $WORK, optionally under a prefix
-# command, and waits for its window.
+# start_game [PREFIX...]: runs the game (GAME_BIN, else the one under test) in
+# GAME_DIR (else $WORK), optionally under a prefix command, and waits for its
+# window. Saves that do not go beside the data stay in $WORK/xdg.
 start_game() {
-    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$@" "$BRICKWALK") >"$SHOTS/game.log" 2>&1 &
+    (cd "${GAME_DIR:-$WORK}" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy \
+        exec "$@" "${GAME_BIN:-$BRICKWALK}") >"$SHOTS/game.log" 2>&1 &
     GAME_PID=$!
     if ! find_window; then
         fail "no 600x400 window appeared"
@@ -286,15 +296,80 @@ start_and_survive() {
     play_and_close
 }
 
-scenario_nodata() {
-    start_and_survive "$NEW_GAME_LINE"
+# A checkout of its own under $WORK (the program and its data beside the
+# build folder), so the real checkout's save is never touched.
+scenario_elsewhere() {
+    mkdir -p "$WORK/checkout/build" "$WORK/elsewhere"
+    cp "$BRICKWALK" "$WORK/checkout/build/brickwalk"
+    cp -r "$SOURCE_DIR/date" "$WORK/checkout/date"
+    rm -f "$WORK/checkout/date/save.dat"
+    GAME_DIR="$WORK/elsewhere" GAME_BIN="$WORK/checkout/build/brickwalk" start_game || return
+    if ! wait_for 10 title "[ \$(lit title 0 0 600 400) -ge 100000 ] && [ \$(red title $NEW_GAME_LINE) -ge 15 ]"; then
+        fail "no title picture (lit: $(lit title 0 0 600 400) of 240000 pixels)"
+        close_game 0
+        return
+    fi
+    hold_key z 0.2
+    wait_for 5 play "[ \$(lit play $PANEL) -ge 2000 ] && [ \$(differ title play $PANEL) -ge 500 ] && [ \$(differ title play $BOARD) -ge 1000 ]" ||
+        fail "no play screen (status panel and board) after Z"
+    # The board shows stage 1: its first brick is drawn where the file puts it.
+    local col row
+    if read -r col row < <(first_brick "$WORK/checkout/date/stages/brocks1.txt"); then
+        local x0=$((col * 20)) y0=$((row * 20))
+        [ "$(lit play $x0 $y0 $((x0 + 20)) $((y0 + 20)))" -ge 100 ] ||
+            fail "no brick drawn at column $col, row $row of stage 1"
+    fi
+    close_game 0
+    [ "$(cat "$WORK/checkout/date/save.dat" 2>/dev/null)" = "0,1" ] ||
+        fail "no save \"0,1\" beside the data found"
+    [ ! -e "$WORK/elsewhere/date" ] || fail "files appeared in the working folder"
 }
 
-scenario_empty() {
-    mkdir "$WORK/date"
-    start_and_survive "$NEW_GAME_LINE"
-    [ "$(cat "$WORK/date/save.dat" 2>/dev/null)" = "0,1" ] ||
-        fail "an empty data folder got no save \"0,1\" from starting a game"
+# missing_case WORKING_FOLDER: the copied program started there must refuse
+# to start: a message box (closed here), status 1 within 5 s, stderr naming
+# the folders it looked in.
+missing_case() {
+    local dir=$1 start=$SECONDS started_ns
+    started_ns=$(date +%s%N)
+    (cd "$dir" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy exec "$WORK/bin/brickwalk") \
+        >"$SHOTS/game.log" 2>"$SHOTS/stderr.log" &
+    GAME_PID=$!
+    local boxes=0 id
+    while kill -0 "$GAME_PID" 2>/dev/null && [ $((SECONDS - start)) -lt 5 ]; do
+        # SDL's message box carries no process id and a UTF-8 title that
+        # xdotool does not match; xwininfo lists it by that title.
+        for id in $(xwininfo -root -tree | awk '/"Brickwalk cannot start"/ { print $1 }'); do
+            boxes=1
+            "$HELPER" close "$id" 2>/dev/null
+        done
+        sleep 0.1
+    done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        fail "still running 5 s after start in $dir"
+        kill -9 "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+        return
+    fi
+    wait "$GAME_PID"
+    local status=$? ms=$((($(date +%s%N) - started_ns) / 1000000))
+    GAME_PID=""
+    [ "$status" -eq 1 ] || fail "exit status $status in $dir, expected 1"
+    [ $boxes -eq 1 ] || fail "no message box in $dir"
+    [ "$(wc -l <"$SHOTS/stderr.log")" -eq 1 ] ||
+        fail "stderr is not one line: $(head -c 300 "$SHOTS/stderr.log")"
+    local folder
+    for folder in "$dir/date" "$WORK/bin/date" "$WORK/date"; do
+        grep -qF "$folder" "$SHOTS/stderr.log" || fail "stderr does not name $folder"
+    done
+    echo "refused in $ms ms (message box closed by the test): $(head -c 300 "$SHOTS/stderr.log")"
+}
+
+scenario_missing() {
+    mkdir -p "$WORK/bin" "$WORK/none" "$WORK/empty/date"
+    cp "$BRICKWALK" "$WORK/bin/brickwalk"
+    missing_case "$WORK/none"
+    missing_case "$WORK/empty"
 }
 
 scenario_junk() {
@@ -324,8 +399,11 @@ scenario_readonly() {
         fi
         prefix=(setpriv --bounding-set -dac_override,-dac_read_search,-fowner --)
     fi
-    start_and_survive "$CONTINUE_LINE" "${prefix[@]}"
+    # The save beside read-only data is not the one in use: New Game is chosen.
+    start_and_survive "$NEW_GAME_LINE" "${prefix[@]}"
     chmod -R u+w "$WORK/date"
+    [ "$(cat "$WORK/xdg/brickwalk/save.dat" 2>/dev/null)" = "0,1" ] ||
+        fail "no save \"0,1\" in \$XDG_DATA_HOME/brickwalk"
     [ "$(cat "$WORK/date/save.dat")" = "1234,5" ] ||
         fail "the old save changed in a read-only folder: '$(head -c 40 "$WORK/date/save.dat")'"
     local extra

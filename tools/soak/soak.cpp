@@ -199,6 +199,8 @@ extern "C" Cell* __wrap__Z13board_cell_atdd(double px, double py) {
 }
 
 int main(int argc, char** argv) {
+    // The soak plants stage and save files on disk between games.
+    fake.files_on_disk = true;
     long frames = argc > 1 ? atol(argv[1]) : 200000;
     unsigned seed = argc > 2 ? unsigned(atol(argv[2])) : 1u;
     if (frames <= 0) {

@@ -322,6 +322,8 @@ static int play_chain(const std::vector<StageSource>& stages) {
 }
 
 int main(int argc, char** argv) {
+    // The solutions play the stage files on disk, and saves land beside them.
+    fake.files_on_disk = true;
     Args a;
     if (!parse_args(argc, argv, a)) return 2;
     fs::path sources = fs::absolute(a.sources);

@@ -1,0 +1,88 @@
+#include "platform/file_path.h"
+
+#include <algorithm>
+
+std::string native_path(const char* game_name) {
+    std::string path = game_name ? game_name : "";
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+std::string path_under(const std::string& root, const char* name) {
+    std::string path = native_path(name);
+    if (root.empty() || (!path.empty() && path[0] == '/')) return path;
+    if (root.back() == '/') return root + path;
+    return root + "/" + path;
+}
+
+static std::string parent_of(const std::string& folder) {
+    size_t end = folder.find_last_not_of('/');
+    if (end == std::string::npos) return "";
+    size_t slash = folder.find_last_of('/', end);
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return folder.substr(0, slash);
+}
+
+std::vector<std::string> data_root_candidates(const std::string& executable_folder,
+                                              const std::string& installed_root) {
+    std::vector<std::string> roots = {""};
+    for (const std::string& root :
+         {executable_folder, parent_of(executable_folder), installed_root}) {
+        if (root.empty()) continue;
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    return roots;
+}
+
+const std::string* first_data_root(const std::vector<std::string>& candidates,
+                                   const std::function<bool(const std::string&)>& holds_data) {
+    for (const std::string& root : candidates)
+        if (holds_data(root)) return &root;
+    return nullptr;
+}
+
+const char* const REQUIRED_DATA_FILES[2] = {"date\\stages\\brocks1.txt", "date\\title.png"};
+
+static constexpr const char* SAVE_SUBFOLDER = "brickwalk";
+
+std::string save_folder_for(const std::string& data_folder, bool data_folder_writable,
+                            bool data_is_installed, const char* xdg_data_home, const char* home) {
+    if (data_folder_writable && !data_is_installed) return data_folder;
+    // Relative values are invalid by the XDG rules and would depend on
+    // where the game was started.
+    if (xdg_data_home && xdg_data_home[0] == '/') return path_under(xdg_data_home, SAVE_SUBFOLDER);
+    if (home && home[0] == '/') return path_under(home, ".local/share/brickwalk");
+    return "";
+}
+
+std::string saved_file_path(const std::string& save_folder, const char* game_name) {
+    std::string name = native_path(game_name);
+    size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return path_under(save_folder, name.c_str());
+}
+
+static constexpr const char* TEMPORARY_SUFFIX = ".tmp";
+
+std::string save_temporary_name(const std::string& file_name, long process_id, unsigned attempt) {
+    return file_name + TEMPORARY_SUFFIX + "." + std::to_string(process_id) + "." +
+           std::to_string(attempt);
+}
+
+static bool is_number_at(const std::string& text, size_t* at) {
+    size_t from = *at;
+    while (*at < text.size() && text[*at] >= '0' && text[*at] <= '9') (*at)++;
+    return *at > from;
+}
+
+bool is_save_temporary_name(const std::string& entry, const std::string& file_name) {
+    std::string fixed = file_name + TEMPORARY_SUFFIX;
+    if (entry.compare(0, fixed.size(), fixed) != 0) return false;
+    if (entry.size() == fixed.size()) return true;
+    size_t at = fixed.size();
+    if (entry[at++] != '.' || !is_number_at(entry, &at)) return false;
+    if (at >= entry.size() || entry[at++] != '.' || !is_number_at(entry, &at)) return false;
+    return at == entry.size();
+}
