@@ -80,6 +80,7 @@ install: deps-run
 # program in /usr/games as Debian keeps games:
 # $(PACKAGE_BUILD)/brickwalk_<version>_<arch>.deb
 package: deps-package
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
