@@ -6,6 +6,10 @@ set(BRICKWALK_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/brickwalk")
 target_compile_definitions(brickwalk_platform_sdl PRIVATE
   BRICKWALK_DATA_DIR="${BRICKWALK_DATA_DIR}")
 
+if(NOT BRICKWALK_TESTS)
+  return()
+endif()
+
 # Costs of the layer's hot paths against raw SDL (run by hand:
 # build/bench_platform); not a test.
 find_package(benchmark QUIET)
