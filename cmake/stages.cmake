@@ -30,6 +30,7 @@ add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_pla
                             tools/stages/stage_source.cpp tests/platform/fake_platform.cpp
                             ${GAME_SOURCES})
 target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
+target_link_libraries(probe_stages PRIVATE brickwalk_paths)
 target_compile_options(probe_stages PRIVATE -O3)
 set_target_properties(probe_stages PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
 

@@ -131,9 +131,7 @@ hold_key() { # key, seconds
 find_window() {
     local deadline=$((SECONDS + 20)) id
     while [ $SECONDS -lt $deadline ]; do
-        # SDL's message box carries no process id and a UTF-8 title that
-        # xdotool does not match; xwininfo lists it by that title.
-        for id in $(xwininfo -root -tree | awk '/"Brickwalk cannot start"/ { print $1 }'); do
+        for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
             if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 600' &&
                 xwininfo -id "$id" | grep -q 'Height: 400'; then
                 WID=$id
