@@ -214,6 +214,36 @@ TEST_F(WindowMessages, TheFocusComingBackDoesNotEndAPauseOfThePlayer) {
     close.join();
 }
 
+// Nothing sounds on while the game is held; the music goes on after it.
+TEST_F(WindowMessages, AHoldPausesTheMusicAndTheEffects) {
+    if (!platform_audio_open()) GTEST_SKIP() << "no dummy audio";
+    TempFolder folder;
+    write_midi(folder.file("tune.mid"), 5.0);
+    write_wav(folder.file("long.wav"), 5.0);
+    platform_play_music(folder.file("tune.mid").c_str());
+    platform_play_sound(platform_load_sound(folder.file("long.wav").c_str(), 1));
+    ASSERT_EQ(platform_music_playing(), 1);
+    int music_paused = -1, effects_paused = -1;
+    SDL_Event pause = key_press(SDLK_ESCAPE);
+    SDL_PushEvent(&pause);
+    std::thread look([&] {
+        while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        music_paused = Mix_PausedMusic();
+        effects_paused = Mix_Paused(-1);
+        SDL_Event resume = key_press(SDLK_ESCAPE);
+        SDL_PushEvent(&resume);
+    });
+    EXPECT_EQ(platform_process_messages(), 0);
+    look.join();
+    EXPECT_EQ(music_paused, 1);
+    EXPECT_EQ(effects_paused, 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(platform_music_playing(), 1);
+}
+
 // A paused game keeps its last frame on screen, dimmed, with a caption.
 TEST_F(WindowMessages, APauseShowsTheLastFrameDimmedWithACaption) {
     platform_set_blend_mode(0, 255);
