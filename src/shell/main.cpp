@@ -1,7 +1,7 @@
 #include "shell/shell.h"
 
-#include <cstdlib>
-
+// A start that failed (no display, no window) ends with the usual failure
+// status, 1; the platform has said why on stderr.
 int main() {
-    return game_main() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    return game_main() == 0 ? 0 : 1;
 }
