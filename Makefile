@@ -9,7 +9,7 @@ PACKAGES = g++ cmake make pkg-config \
   fonts-vlgothic timgm6mb-soundfont \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
-  xvfb xdotool imagemagick x11-utils libx11-dev util-linux
+  xvfb xdotool imagemagick x11-utils libx11-dev util-linux zlib1g-dev
 
 .PHONY: deps build run test clean format art bench
 
