@@ -25,15 +25,28 @@ static std::string parent_of(const std::string& folder) {
     return folder.substr(0, slash);
 }
 
+static constexpr const char* INSTALLED_BESIDE_PROGRAM = "share/brickwalk";
+
+static std::string installed_beside(const std::string& executable_folder) {
+    std::string prefix = parent_of(executable_folder);
+    return prefix.empty() ? "" : path_under(prefix, INSTALLED_BESIDE_PROGRAM);
+}
+
 std::vector<std::string> data_root_candidates(const std::string& executable_folder,
                                               const std::string& installed_root) {
     std::vector<std::string> roots = {""};
-    for (const std::string& root :
-         {executable_folder, parent_of(executable_folder), installed_root}) {
+    for (const std::string& root : {executable_folder, parent_of(executable_folder),
+                                    installed_beside(executable_folder), installed_root}) {
         if (root.empty()) continue;
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
     }
     return roots;
+}
+
+bool is_installed_root(const std::string& root, const std::string& executable_folder,
+                       const std::string& installed_root) {
+    if (root.empty()) return false;
+    return root == installed_root || root == installed_beside(executable_folder);
 }
 
 const std::string* first_data_root(const std::vector<std::string>& candidates,

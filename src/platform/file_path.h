@@ -18,10 +18,17 @@ std::string path_under(const std::string& root, const char* name);
 
 // The folder, holding `date/`, where the game looks for its data, in order:
 // the working directory (empty string), the executable's folder, the folder
-// above it (a build folder inside a checkout) and the installed data folder.
-// Empty or repeated places are left out; the working directory never is.
+// above it (a build folder inside a checkout), then the installed copy: first
+// as laid out beside the executable (<prefix>/bin and <prefix>/share/brickwalk,
+// so an install moved to another prefix still finds it), then at the folder
+// the build was configured to install it in. Empty or repeated places are
+// left out; the working directory never is.
 std::vector<std::string> data_root_candidates(const std::string& executable_folder,
                                               const std::string& installed_root);
+// Whether `root` is one of the installed copies of those candidates: saves
+// never go there.
+bool is_installed_root(const std::string& root, const std::string& executable_folder,
+                       const std::string& installed_root);
 
 // The first candidate that `holds_data` accepts, or nullptr when none does.
 const std::string* first_data_root(const std::vector<std::string>& candidates,

@@ -118,14 +118,15 @@ void locate() {
     if (files.located) return;
     files.located = true;
     const std::string installed = BRICKWALK_DATA_DIR;
-    std::vector<std::string> candidates = data_root_candidates(executable_folder(), installed);
+    const std::string program_folder = executable_folder();
+    std::vector<std::string> candidates = data_root_candidates(program_folder, installed);
     for (const std::string& root : candidates)
         files.tried += (files.tried.empty() ? "" : ", ") + shown_folder(root);
     const std::string* root = first_data_root(candidates, holds_data);
     files.found = root != nullptr;
     files.data_root = root ? *root : ""; // without data, names resolve as they always did
     std::string data_folder = path_under(files.data_root, "date");
-    bool installed_copy = root && !installed.empty() && *root == installed;
+    bool installed_copy = root && is_installed_root(*root, program_folder, installed);
     files.save_folder =
         save_folder_for(data_folder, is_writable_folder(data_folder), installed_copy,
                         std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

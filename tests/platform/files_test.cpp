@@ -44,16 +44,26 @@ TEST(FilePathRules, DataIsLookedForInTheWorkingDirectoryThenBesideTheProgramThen
     } cases[] = {
         {"/home/p/brickwalk/build",
          "/usr/share/brickwalk",
-         {"", "/home/p/brickwalk/build", "/home/p/brickwalk", "/usr/share/brickwalk"}},
-        {"/usr/bin", "/usr", {"", "/usr/bin", "/usr"}}, // the folder above is the installed one
-        {"/", "/opt/bw", {"", "/", "/opt/bw"}},         // nothing above the root
-        {"", "", {""}},                                 // no executable path, no install
-        {"/a/b", "", {"", "/a/b", "/a"}},
+         {"", "/home/p/brickwalk/build", "/home/p/brickwalk", "/home/p/brickwalk/share/brickwalk",
+          "/usr/share/brickwalk"}},
+        // Installed where it was configured to be: the copy beside it is that one.
+        {"/usr/games", "/usr/share/brickwalk", {"", "/usr/games", "/usr", "/usr/share/brickwalk"}},
+        // Installed under another prefix: found beside the program all the same.
+        {"/tmp/p/bin",
+         "/usr/local/share/brickwalk",
+         {"", "/tmp/p/bin", "/tmp/p", "/tmp/p/share/brickwalk", "/usr/local/share/brickwalk"}},
+        {"/", "/opt/bw", {"", "/", "/opt/bw"}}, // nothing above the root
+        {"", "", {""}},                         // no executable path, no install
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executable_folder);
         EXPECT_EQ(data_root_candidates(c.executable_folder, c.installed), c.roots);
     }
+    EXPECT_TRUE(is_installed_root("/tmp/p/share/brickwalk", "/tmp/p/bin", "/usr/share/brickwalk"));
+    EXPECT_TRUE(is_installed_root("/usr/share/brickwalk", "/tmp/p/bin", "/usr/share/brickwalk"));
+    EXPECT_FALSE(is_installed_root("/tmp/p", "/tmp/p/bin", "/usr/share/brickwalk"));
+    EXPECT_FALSE(is_installed_root("", "/tmp/p/bin", ""));
+
     std::vector<std::string> roots = {"", "/a", "/b", "/c"};
     auto holds = [](std::vector<std::string> with) {
         return [with](const std::string& root) {
