@@ -97,9 +97,9 @@ SDL_Texture* prepare(const Image& image, int32_t transparent) {
     SDL_Texture* texture = transparent ? image.texture : image.opaque;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Uint8 alpha = 255;
-    if (sdl.blend_mode == 2 || sdl.blend_mode == 1) {
+    if (sdl.blend_mode == BLEND_ADDITIVE) {
         if (sdl.blend_strength <= 0) return nullptr;
-        mode = sdl.blend_mode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        mode = SDL_BLENDMODE_ADD;
         alpha = static_cast<Uint8>(sdl.blend_strength);
     } else if (!transparent) {
         mode = SDL_BLENDMODE_NONE;

@@ -12,7 +12,7 @@ struct SdlLayer {
     bool closed = false;     // the user has closed the window: stays so
     bool focus_lost = false; // set by an explicit focus-lost event only
     bool minimised = false;
-    int32_t blend_mode = 0;       // 0 plain, 1 alpha, 2 additive
+    int32_t blend_mode = 0;       // BLEND_ADDITIVE, or anything else for plain
     int32_t blend_strength = 255; // already clamped to 0..255
     int32_t image_file_reads = 0;
     int32_t text_renders = 0;

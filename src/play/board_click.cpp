@@ -43,7 +43,7 @@ void click_empty(Cell* cell, int mx, int my) {
         return;
     }
     for (const Actor& e : game.enemies)
-        if (e.kind > 0 && e.alive > 0 && pointer_in_box(e, mx, my)) return;
+        if (living_enemy(e) && pointer_in_box(e, mx, my)) return;
     if (game.block_stock > 0) {
         cell->kind = PlacedBlock;
         game.click_timer = 0;
@@ -75,9 +75,9 @@ void move_selected_block(Cell* cell) {
     game.click_timer = 0;
 }
 
-// The brick bursts into chips of burst type `chips` where it was clicked.
-void break_brick(Cell* cell, int mx, int my, int chips) {
-    spawn_burst(20, 0, mx, my, chips);
+// The brick bursts into `chips` where it was clicked.
+void break_brick(Cell* cell, int mx, int my, BurstType chips) {
+    burst_at(mx, my, chips);
     platform_play_sound(game.snd_break);
     cell->kind = Empty;
     game.click_timer = 0;
@@ -96,10 +96,10 @@ void handle_board_click(int mx, int my) {
     case HardBrick:
         if (game.pickaxes > 0) {
             game.pickaxes = game.pickaxes - 1;
-            break_brick(cell, mx, my, 5);
+            break_brick(cell, mx, my, BurstHardBrick);
         }
         break;
-    case Brick: break_brick(cell, mx, my, 1); break;
+    case Brick: break_brick(cell, mx, my, BurstBrick); break;
     case PlacedBlock:
         game.block_stock = game.block_stock + 1;
         platform_play_sound(game.snd_remove);

@@ -20,7 +20,7 @@ bool is_player(const Actor* a) {
 }
 
 bool breaks_placed_blocks(const Actor* a) {
-    return a->alive > 0 && a->kind == 3;
+    return living_enemy(*a) && a->kind == ENEMY_BREAKER;
 }
 
 // Cell at a point whose coordinates are formed in double from float fields.
@@ -42,15 +42,15 @@ void open_door(Actor* a, Cell* c) {
     c->kind = Empty; // solid follows at the play step's refresh
     game.keys = game.keys - 1;
     platform_play_sound(game.snd_door_open);
-    spawn_burst(20, 0, trunc_to_int(static_cast<double>(a->x) + a->width / 2),
-                trunc_to_int(static_cast<double>(a->y) + a->height / 2), 3);
+    burst_at(trunc_to_int(static_cast<double>(a->x) + a->width / 2),
+             trunc_to_int(static_cast<double>(a->y) + a->height / 2), BurstSparkle);
 }
 
 void break_placed_block(Cell* c, double px, double py) {
     game.block_stock = game.block_stock + 1;
     c->kind = Empty; // stays solid for the actors after this one in this frame
     platform_play_sound(game.snd_break);
-    spawn_burst(20, 0, trunc_to_int(px), trunc_to_int(py), 2);
+    burst_at(trunc_to_int(px), trunc_to_int(py), BurstHit);
 }
 
 bool right_button_down() {
@@ -127,7 +127,7 @@ bool ledge_kind(const Cell* c) {
     return cell_kind(c) == Empty || cell_kind(c) == Spike;
 }
 
-// Enemies of kind 2 turn back before a drop or a spike under a foot; in
+// Wary enemies turn back before a drop or a spike under a foot; in
 // mid-air both feet meet the test and the two nudges cancel.
 void turn_at_ledges(Actor* a) {
     const double row_y =
@@ -264,7 +264,7 @@ void settle(Actor* a) {
 
 void move_actor(Actor* a) {
     walk(a);
-    if (a->kind == 2) turn_at_ledges(a);
+    if (a->kind == ENEMY_WARY) turn_at_ledges(a);
     if (a->ceiling == 0) fall_down(a);
     if (a->ceiling == 1) fall_up(a); // also right after a flip in fall_down
     settle(a);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
 constexpr int CLICK_WAIT = 10;    // click_timer must be above this
 constexpr int SECOND_STEPS = 100; // second_timer above this takes a unit off
 constexpr int MISS_WAIT = 100;    // miss_timer above this ends the death wait
@@ -22,8 +21,8 @@ void count_up(int32_t& counter) {
     if (counter < INT32_MAX) counter = counter + 1;
 }
 
-void burst_at_player(int type) {
-    spawn_burst(20, 0, player_centre_x(), player_centre_y(), type);
+void burst_at_player(BurstType type) {
+    burst_at(player_centre_x(), player_centre_y(), type);
 }
 
 bool centre_is(int32_t kind) {
@@ -36,7 +35,7 @@ void read_mouse_and_click() {
     count_up(game.click_timer);
     const int32_t buttons = platform_read_mouse_buttons();
     const bool on_board = mx >= 0 && mx < BOARD_PIXELS && my >= 0 && my < BOARD_PIXELS;
-    if ((buttons & LEFT_BUTTON) && game.click_timer > CLICK_WAIT && on_board)
+    if ((buttons & MOUSE_LEFT) && game.click_timer > CLICK_WAIT && on_board)
         handle_board_click(mx, my);
 }
 
@@ -52,7 +51,7 @@ void run_clock() {
 // kills it and the slots after it stand still this step.
 void move_enemies() {
     for (Actor& e : game.enemies) {
-        if (!(e.alive > 0 && (e.kind == 1 || e.kind == 2 || e.kind == 3))) continue;
+        if (!living_enemy(e)) continue;
         move_actor(&e);
         // The fixed 20 is meant: an enemy whose top edge enters the top row
         // or whose bottom edge leaves the bottom row is gone.
@@ -63,7 +62,7 @@ void move_enemies() {
             game.lives = game.lives - 1;
             platform_play_sound(game.snd_damage);
             game.dead = 1;
-            burst_at_player(2);
+            burst_at_player(BurstHit);
             break;
         }
     }
@@ -72,7 +71,7 @@ void move_enemies() {
 // Without a WarpOut the player stays put; burst and sound still repeat.
 void warp_player() {
     place_player_on(WarpOut);
-    burst_at_player(3);
+    burst_at_player(BurstSparkle);
     platform_play_sound(game.snd_warp);
 }
 
@@ -80,13 +79,13 @@ void pick_up() {
     if (centre_is(Key)) {
         game.keys = game.keys + 1;
         player_centre_cell()->kind = Empty;
-        burst_at_player(3);
+        burst_at_player(BurstSparkle);
         platform_play_sound(game.snd_get);
     }
     if (centre_is(Pickaxe)) {
         game.pickaxes = game.pickaxes + 1;
         player_centre_cell()->kind = Empty;
-        burst_at_player(3);
+        burst_at_player(BurstSparkle);
         platform_play_sound(game.snd_get);
     }
     if (centre_is(Jewel)) {
@@ -94,7 +93,7 @@ void pick_up() {
         game.lives = game.lives + 1;
         game.score = game.score + 100;
         player_centre_cell()->kind = Empty;
-        burst_at_player(3);
+        burst_at_player(BurstSparkle);
     }
 }
 
@@ -144,7 +143,7 @@ void play_step() {
         game.lives = game.lives - 1;
         game.dead = 1;
         platform_play_sound(game.snd_damage);
-        burst_at_player(2);
+        burst_at_player(BurstHit);
     }
 
     read_mouse_and_click();
@@ -165,12 +164,12 @@ void play_step() {
         if (centre_is(Spike)) {
             game.lives = game.lives - 1;
             game.dead = 1;
-            burst_at_player(2);
+            burst_at_player(BurstHit);
             platform_play_sound(game.snd_damage);
         }
         if (centre_is(Rotator) && game.trigger_timer > TRIGGER_WAIT) {
             rotate_board();
-            burst_at_player(2);
+            burst_at_player(BurstHit);
             platform_play_sound(game.snd_warp);
             game.trigger_timer = 0;
         }

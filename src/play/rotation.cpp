@@ -32,5 +32,5 @@ void rotate_board() {
 
     turn_actor(&game.player);
     for (Actor& e : game.enemies)
-        if (e.alive > 0) turn_actor(&e);
+        if (enemy_in_use(e)) turn_actor(&e);
 }

@@ -29,19 +29,19 @@ void title_screen() {
     }
     if (game.continue_stage > LAST_STAGE) game.continue_stage = LAST_STAGE;
 
-    platform_draw_image(0, 0, game.img_title, 0);
+    platform_draw_image(0, 0, game.img_title, DRAW_OPAQUE);
 
     // Down moves the arrow and lets the continue line's branch run in the
     // same frame, so both arrows are drawn; the colours are those of the
     // last branch that ran.
     if (game.title_cursor == 0) {
-        platform_draw_image(210, 200, game.img_cursor, 1);
+        platform_draw_image(210, 200, game.img_cursor, DRAW_TRANSPARENT);
         game.new_game_colour = red;
         game.continue_colour = white;
         if (game.pad & PAD_DOWN) game.title_cursor = 1;
     }
     if (game.title_cursor == 1) {
-        platform_draw_image(210, 230, game.img_cursor, 1);
+        platform_draw_image(210, 230, game.img_cursor, DRAW_TRANSPARENT);
         game.continue_colour = red;
         game.new_game_colour = white;
         if (game.pad & PAD_UP) game.title_cursor = 0;

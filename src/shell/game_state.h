@@ -60,16 +60,12 @@ constexpr int BOARD_PIXELS = 400;     // side of the board in pixels
 constexpr int TILE_IMAGE_COUNT = 106; // one slot per code 0..105
 constexpr int ENEMY_COUNT = 200;
 constexpr int PARTICLE_COUNT = 1000;
-constexpr int PLAYER_KIND = 99;
 
-// Pad bits, as filled by the platform's pad read.
-constexpr int32_t PAD_DOWN = 0x01;
-constexpr int32_t PAD_LEFT = 0x02;
-constexpr int32_t PAD_RIGHT = 0x04;
-constexpr int32_t PAD_UP = 0x08;
-constexpr int32_t PAD_CONFIRM = 0x10; // Z
-constexpr int32_t PAD_X = 0x20;
-constexpr int32_t PAD_RETRY = 0x40; // R
+// Actor kinds: the three enemies, and the player.
+constexpr int32_t ENEMY_WALKER = 1;  // walks and turns at walls
+constexpr int32_t ENEMY_WARY = 2;    // also turns back before a drop or a spike
+constexpr int32_t ENEMY_BREAKER = 3; // breaks the placed blocks it walks into
+constexpr int32_t PLAYER_KIND = 99;
 
 // True for the codes of the CellKind table; anything else must never reach a
 // table indexed by the code.
@@ -87,7 +83,7 @@ struct Actor {
     float saved_vx;      // player only: speed kept while held still
     float vy;            // pixels per frame, positive = upward on the screen
     int32_t alive;       // enemies: slot in use while above 0; unused for the player
-    int32_t kind;        // 1..3 enemy kind, 99 player, 0 in a cleared enemy slot
+    int32_t kind;        // ENEMY_* kind, PLAYER_KIND, 0 in a cleared enemy slot
     uint8_t ceiling;     // 1 = gravity reversed (walks on ceilings)
     int32_t flip_charge; // player only: 0..20, spent by a flip or a stop/go click
     int32_t image;       // graphic handle
@@ -97,6 +93,16 @@ struct Actor {
     int32_t hit_width;   // contact box width (20)
     uint8_t grounded;    // 1 when the last motion step found support; gravity only while 0
 };
+
+// An enemy slot is in use while its `alive` is above 0, whatever else it holds.
+inline bool enemy_in_use(const Actor& e) {
+    return e.alive > 0;
+}
+// An enemy that moves, is drawn and blocks placing: in use and of one of the
+// three kinds (the game never leaves a slot in use with another kind).
+inline bool living_enemy(const Actor& e) {
+    return enemy_in_use(e) && e.kind >= ENEMY_WALKER && e.kind <= ENEMY_BREAKER;
+}
 
 struct Particle {
     float x;       // centre, pixels from the left

@@ -65,10 +65,10 @@ void platform_clear() {
     record(call(FakeOp::Clear));
 }
 
-void platform_map_key(int32_t bit, int32_t key_code) {
+void platform_map_key(int32_t bit, PadKey key) {
     FakeCall c = call(FakeOp::MapKey);
     c.x = bit;
-    c.y = key_code;
+    c.y = key;
     record(c);
 }
 

@@ -3,6 +3,8 @@
 // music call recorded with its arguments.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,7 +30,7 @@ enum class FakeOp {
 
 struct FakeCall {
     FakeOp op = FakeOp::Start;
-    int32_t x = 0, y = 0; // position or centre; map_key: bit and key code
+    int32_t x = 0, y = 0; // position or centre; map_key: bit and PadKey
     int32_t handle = 0;   // image or sound handle; blend: mode
     int32_t transparent = 0;
     int32_t mirror = 0;
