@@ -1,6 +1,12 @@
 # Stage tools: the generator of the stage files from their readable sources,
 # the verifier that plays every stage's solution through the real frame loop,
 # and the preview renderer.
+
+# Tests and developer tools only.
+if(NOT BRICKWALK_TESTS)
+  return()
+endif()
+
 add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
 target_include_directories(brickwalk_stage_source PUBLIC tools/stages)
 
