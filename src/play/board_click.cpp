@@ -65,11 +65,17 @@ void select_movable_block(int col, int row) {
     game.click_timer = 0;
 }
 
+// A mark moves the selected block onto it. Should the remembered cell no
+// longer hold a movable block (a stage file with marks of its own), the click
+// only takes the marks away: emptying that cell would erase whatever stands
+// there and leave a second block behind.
 void move_selected_block(Cell* cell) {
-    clear_move_targets();
-    cell->kind = MovableBlock;
     Cell* old = board_cell(game.selected_col, game.selected_row);
-    if (old) old->kind = Empty;
+    clear_move_targets();
+    if (cell_kind(old) == MovableBlock) {
+        cell->kind = MovableBlock;
+        old->kind = Empty;
+    }
     game.selected_col = 0;
     game.selected_row = 0;
     game.click_timer = 0;

@@ -13,7 +13,6 @@ constexpr float GRAVITY = 0.5f;
 constexpr float FALL_LIMIT = 5.0f;
 constexpr float SPRING_LAUNCH = 10.0f;
 constexpr int FLIP_CHARGE_FULL = 20;
-constexpr int RIGHT_BUTTON = 2;
 
 bool is_player(const Actor* a) {
     return a->kind == PLAYER_KIND;
@@ -53,20 +52,16 @@ void break_placed_block(Cell* c, double px, double py) {
     burst_at(trunc_to_int(px), trunc_to_int(py), BurstHit);
 }
 
-bool right_button_down() {
-    return (platform_read_mouse_buttons() & RIGHT_BUTTON) != 0;
-}
-
 // End of the player's fall: the charge is capped, and a full one lets the
-// right button turn gravity to `ceiling`, except from a no-flip zone or with a
-// placed block at `beyond_feet`, the cell past the left foot.
-void flip_when_charged(Actor* a, Cell* beyond_feet, uint8_t ceiling) {
+// held right button turn gravity to `ceiling`, except from a no-flip zone or
+// with a placed block at `beyond_feet`, the cell past the left foot.
+void flip_when_charged(Actor* a, Cell* beyond_feet, uint8_t ceiling, bool flip_held) {
     int& charge = game.player.flip_charge;
     if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
     Cell* centre = cell_at(static_cast<double>(a->x) + a->width / 2,
                            static_cast<double>(a->y) + a->height / 2);
-    if (cell_kind(centre) != NoFlipZone && cell_kind(beyond_feet) != PlacedBlock &&
-        right_button_down() && charge >= FLIP_CHARGE_FULL) {
+    if (cell_kind(centre) != NoFlipZone && cell_kind(beyond_feet) != PlacedBlock && flip_held &&
+        charge >= FLIP_CHARGE_FULL) {
         a->ceiling = ceiling;
         charge = 0;
         platform_play_sound(game.snd_flip);
@@ -142,7 +137,7 @@ void turn_at_ledges(Actor* a) {
     }
 }
 
-void fall_down(Actor* a) {
+void fall_down(Actor* a, bool flip_held) {
     const int w = a->width;
     const int h = a->height;
     const bool player = is_player(a);
@@ -186,10 +181,10 @@ void fall_down(Actor* a) {
     a->y = a->y - a->vy;
     if (a->vy < -FALL_LIMIT) a->vy = -FALL_LIMIT;
 
-    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) + h), 1);
+    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) + h), 1, flip_held);
 }
 
-void fall_up(Actor* a) {
+void fall_up(Actor* a, bool flip_held) {
     const int w = a->width;
     const int h = a->height;
     const bool player = is_player(a);
@@ -226,7 +221,7 @@ void fall_up(Actor* a) {
     a->y = a->y - a->vy;
     if (a->vy > FALL_LIMIT) a->vy = FALL_LIMIT;
 
-    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) - h), 0);
+    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) - h), 0, flip_held);
 }
 
 // Head bump, landings and doors above and below, for both gravities.
@@ -262,11 +257,11 @@ void settle(Actor* a) {
 
 } // namespace
 
-void move_actor(Actor* a) {
+void move_actor(Actor* a, bool flip_held) {
     walk(a);
     if (a->kind == ENEMY_WARY) turn_at_ledges(a);
-    if (a->ceiling == 0) fall_down(a);
-    if (a->ceiling == 1) fall_up(a); // also right after a flip in fall_down
+    if (a->ceiling == 0) fall_down(a, flip_held);
+    if (a->ceiling == 1) fall_up(a, flip_held); // also right after a flip in fall_down
     settle(a);
 
     if (game.player.flip_charge < 0) game.player.flip_charge = 0;

@@ -12,7 +12,9 @@ void refresh_solid_flags();
 void handle_board_click(int mx, int my);
 
 // --- motion.cpp ---
-void move_actor(Actor* actor);
+// `flip_held`: the right mouse button is held in this step; only the player's
+// gravity flip reads it.
+void move_actor(Actor* actor, bool flip_held);
 
 // --- rotation.cpp ---
 void rotate_board();

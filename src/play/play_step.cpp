@@ -29,14 +29,25 @@ bool centre_is(int32_t kind) {
     return cell_kind(player_centre_cell()) == kind;
 }
 
-void read_mouse_and_click() {
-    int32_t mx = 0, my = 0;
-    platform_read_mouse(&mx, &my);
+// The mouse as this step sees it: read once, before any rule looks at it.
+struct MouseState {
+    int32_t x = 0, y = 0;
+    int32_t buttons = 0;
+};
+
+MouseState read_mouse() {
+    MouseState mouse;
+    platform_read_mouse(&mouse.x, &mouse.y);
+    mouse.buttons = platform_read_mouse_buttons();
+    return mouse;
+}
+
+void click(const MouseState& mouse) {
     count_up(game.click_timer);
-    const int32_t buttons = platform_read_mouse_buttons();
-    const bool on_board = mx >= 0 && mx < BOARD_PIXELS && my >= 0 && my < BOARD_PIXELS;
-    if ((buttons & MOUSE_LEFT) && game.click_timer > CLICK_WAIT && on_board)
-        handle_board_click(mx, my);
+    const bool on_board =
+        mouse.x >= 0 && mouse.x < BOARD_PIXELS && mouse.y >= 0 && mouse.y < BOARD_PIXELS;
+    if ((mouse.buttons & MOUSE_LEFT) && game.click_timer > CLICK_WAIT && on_board)
+        handle_board_click(mouse.x, mouse.y);
 }
 
 void run_clock() {
@@ -52,7 +63,7 @@ void run_clock() {
 void move_enemies() {
     for (Actor& e : game.enemies) {
         if (!living_enemy(e)) continue;
-        move_actor(&e);
+        move_actor(&e, false);
         // The fixed 20 is meant: an enemy whose top edge enters the top row
         // or whose bottom edge leaves the bottom row is gone.
         if (static_cast<double>(e.y) - 20 < 0) e.alive = 0;
@@ -146,10 +157,11 @@ void play_step() {
         burst_at_player(BurstHit);
     }
 
-    read_mouse_and_click();
+    const MouseState mouse = read_mouse();
+    click(mouse);
     run_clock();
     update_switch_cells();
-    move_actor(&game.player); // also while dead
+    move_actor(&game.player, (mouse.buttons & MOUSE_RIGHT) != 0); // also while dead
     count_up(game.trigger_timer);
 
     if (game.dead == 1) {

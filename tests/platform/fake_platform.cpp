@@ -77,11 +77,13 @@ int32_t platform_read_pad() {
 }
 
 void platform_read_mouse(int32_t* x, int32_t* y) {
+    fake.mouse_position_reads++;
     *x = fake.mouse_x;
     *y = fake.mouse_y;
 }
 
 int32_t platform_read_mouse_buttons() {
+    fake.mouse_button_reads++;
     return fake.mouse_buttons;
 }
 

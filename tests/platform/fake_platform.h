@@ -62,6 +62,8 @@ struct FakePlatform {
     std::map<std::string, int> image_loads; // file name -> number of load calls
     int frames_presented = 0;
     int messages_calls = 0;
+    int mouse_position_reads = 0;
+    int mouse_button_reads = 0;
     uint32_t lcg = 12345;               // fallback random source once `randoms` is empty
     std::vector<int32_t> random_limits; // n of each platform_random call while recording
 
