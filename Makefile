@@ -43,10 +43,15 @@ deps-run:
 deps-package:
 	$(call install_missing,$(PACKAGE_PACKAGES))
 
-# The packages `make run` asks for, and those of them missing here.
+# The packages `make run` asks for, those of them missing here, and what apt
+# would install for them (a dry run, no root needed).
 print-run-packages:
 	@echo "make run needs:" $(RUN_PACKAGES)
-	@echo "missing here:" $$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done)
+	@missing=$$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	echo "missing here:" $$missing; \
+	if [ -n "$$missing" ]; then \
+	  echo "apt-get would install:"; apt-get -s install $$missing | sed -n 's/^Inst \([^ ]*\).*/  \1/p'; \
+	fi
 
 # Everything: the game, its tests, benchmarks and tools.
 build: deps
@@ -75,6 +80,7 @@ install: deps-run
 # program in /usr/games as Debian keeps games:
 # $(PACKAGE_BUILD)/brickwalk_<version>_<arch>.deb
 package: deps-package
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
