@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <string>
 
-constexpr int FIRST_STAGE = 1;
-constexpr int LAST_STAGE = 20;
-constexpr int STAGE_AFTER_LAST = 21; // reached by clearing the last stage: the game is over
+constexpr int STAGE_AFTER_LAST = LAST_STAGE + 1; // reached by clearing the last stage: game over
 constexpr int STAGE_CLOCK = 50;
 
 // A failed read stops the reader for good: nothing after the first bad

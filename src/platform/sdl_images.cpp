@@ -21,16 +21,8 @@ struct Image {
     int width = 0, height = 0;
 };
 
-// Heterogeneous lookup: a name from the game is looked up without building
-// a std::string, so the hot path (every particle spawn) allocates nothing.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 std::vector<Image> images; // handle - 1
-std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>
-    by_name; // -1 remembers a failure
+NameMap<int32_t> by_name;  // -1 remembers a failure
 
 const Image* image_of(int32_t handle) {
     if (handle < 1 || handle > static_cast<int32_t>(images.size())) return nullptr;

@@ -4,6 +4,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct SdlLayer {
     SDL_Window* window = nullptr;
@@ -19,6 +23,15 @@ struct SdlLayer {
 };
 
 extern SdlLayer sdl;
+
+// Files by name. The lookup is heterogeneous: a name from the game is found
+// without building a std::string, so the hot path (every particle spawn)
+// allocates nothing.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
 // Each concern opens and closes its own part; platform_start and
 // platform_end call these in order.

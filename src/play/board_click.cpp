@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int FLIP_CHARGE_FULL = 20;
 constexpr int ACTOR_BOX = 20; // click box of an actor, whatever its size
 
 // Strictly inside the 20 by 20 box from the actor's top-left corner.

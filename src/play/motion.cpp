@@ -12,7 +12,6 @@ namespace {
 constexpr float GRAVITY = 0.5f;
 constexpr float FALL_LIMIT = 5.0f;
 constexpr float SPRING_LAUNCH = 10.0f;
-constexpr int FLIP_CHARGE_FULL = 20;
 
 bool is_player(const Actor* a) {
     return a->kind == PLAYER_KIND;
@@ -27,9 +26,10 @@ Cell* cell_at(double px, double py) {
     return board_cell_at(px, py);
 }
 
-// The cell's own row, for putting an actor on top of it.
-int row_of(const Cell* c) {
-    return static_cast<int>(c - &game.board[0][0]) % BOARD_SIZE;
+// Row of the cell holding coordinate y, for putting an actor on top of it;
+// only asked where that cell is on the board.
+int row_at(double y) {
+    return trunc_to_int(y) / CELL_PIXELS;
 }
 
 // Far edge of the cell holding coordinate v: (trunc(v) div 20 + 1) * 20.
@@ -239,16 +239,18 @@ void settle(Actor* a) {
     }
 
     if (static_cast<double>(a->y) + h + 1 < BOARD_PIXELS) {
-        Cell* c = cell_at(mid_x, static_cast<double>(a->y) + h);
-        if (cell_solid(c) == 1) a->y = static_cast<float>(row_of(c) * CELL_PIXELS - h);
+        const double below = static_cast<double>(a->y) + h;
+        if (cell_solid(cell_at(mid_x, below)) == 1)
+            a->y = static_cast<float>(row_at(below) * CELL_PIXELS - h);
     }
 
-    Cell* c = cell_at(mid_x, static_cast<double>(a->y) + h);
+    const double feet_y = static_cast<double>(a->y) + h;
+    Cell* c = cell_at(mid_x, feet_y);
     if (cell_kind(c) == Door) {
         if (is_player(a) && game.keys > 0)
             open_door(a, c);
         else
-            a->y = static_cast<float>(row_of(c) * CELL_PIXELS - h);
+            a->y = static_cast<float>(row_at(feet_y) * CELL_PIXELS - h);
     }
 
     c = cell_at(mid_x, static_cast<double>(a->y) - 1);

@@ -12,7 +12,6 @@ namespace {
 constexpr int CLICK_WAIT = 10;    // click_timer must be above this
 constexpr int SECOND_STEPS = 100; // second_timer above this takes a unit off
 constexpr int MISS_WAIT = 100;    // miss_timer above this ends the death wait
-constexpr int TRIGGER_WAIT = 100;
 
 // Frame counters that nothing resets (a clock stopped at 0, an idle trigger
 // wait, an untouched mouse) stop at the largest int instead of overflowing
@@ -64,10 +63,10 @@ void move_enemies() {
     for (Actor& e : game.enemies) {
         if (!living_enemy(e)) continue;
         move_actor(&e, false);
-        // The fixed 20 is meant: an enemy whose top edge enters the top row
-        // or whose bottom edge leaves the bottom row is gone.
-        if (static_cast<double>(e.y) - 20 < 0) e.alive = 0;
-        if (static_cast<double>(e.y) + 20 > BOARD_PIXELS) e.alive = 0;
+        // One cell, whatever the enemy's size: an enemy whose top edge enters
+        // the top row or whose bottom edge leaves the bottom row is gone.
+        if (static_cast<double>(e.y) - CELL_PIXELS < 0) e.alive = 0;
+        if (static_cast<double>(e.y) + CELL_PIXELS > BOARD_PIXELS) e.alive = 0;
         // A just-removed enemy can still touch the player in this step.
         if (actors_overlap(game.player, e) == 1) {
             game.lives = game.lives - 1;
@@ -129,22 +128,28 @@ int actors_overlap(Actor a, Actor b) {
     return a_left < b_right && b_left < a_right && a_top < b_bottom && b_top < a_bottom ? 1 : 0;
 }
 
+bool always_solid(int32_t kind) {
+    switch (kind) {
+    case Brick:
+    case HardBrick:
+    case Wall:
+    case MovableBlock:
+    case PlacedBlock:
+    case BlueBlock:
+    case RedBlock:
+    case GreenBlock:
+    case YellowBlock: return true;
+    default: return false;
+    }
+}
+
 void refresh_solid_flags() {
     for (auto& column : game.board) {
         for (Cell& cell : column) {
-            switch (cell.kind) {
-            case Brick:
-            case HardBrick:
-            case Wall:
-            case MovableBlock:
-            case PlacedBlock:
-            case BlueBlock:
-            case RedBlock:
-            case GreenBlock:
-            case YellowBlock: cell.solid = 1; break;
-            case Empty: cell.solid = 0; break;
-            default: break; // every other kind keeps the flag it has
-            }
+            if (always_solid(cell.kind))
+                cell.solid = 1;
+            else if (cell.kind == Empty)
+                cell.solid = 0;
         }
     }
 }
@@ -170,7 +175,7 @@ void play_step() {
             game.miss_timer = 0;
             game.phase = Ready;
         }
-    } else if (game.dead == 0) {
+    } else {
         move_enemies();
         // Not guarded by `dead`: a contact and a spike in one step cost two lives.
         if (centre_is(Spike)) {
@@ -199,8 +204,6 @@ void play_step() {
         game.phase = Clear; // a fall below still overrides this
     }
 
-    if (game.dead == 0) {
-        if (static_cast<double>(game.player.y) + game.player.height > BOARD_PIXELS) fall_death();
-        if (game.player.y < -20) fall_death();
-    }
+    if (static_cast<double>(game.player.y) + game.player.height > BOARD_PIXELS) fall_death();
+    if (game.player.y < -CELL_PIXELS) fall_death(); // a whole cell above the board
 }

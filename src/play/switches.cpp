@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int TRIGGER_WAIT = 100; // the trigger timer must be above this
-
 struct CellChange {
     int32_t from;
     int32_t to;

@@ -106,7 +106,7 @@ void update_and_draw_particles() {
         // Only leaving at the top or bottom ends a particle early; sideways it
         // flies on until its life runs out. It is still drawn this once.
         if (p.y > 400 || p.y < 0) p.life = 0;
-        platform_draw_image_rotated(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), p.scale,
-                                    0, p.image, DRAW_TRANSPARENT, DRAW_UNMIRRORED);
+        platform_draw_image_rotated(trunc_to_int(p.x), trunc_to_int(p.y), p.scale, 0, p.image,
+                                    DRAW_TRANSPARENT, DRAW_UNMIRRORED);
     }
 }

@@ -46,17 +46,17 @@ Pose player_pose(const Actor& a) {
 
 // Centre of an actor's image box, from integer half sizes.
 void actor_centre(const Actor& a, int32_t* cx, int32_t* cy) {
-    *cx = static_cast<int32_t>(static_cast<double>(a.x) + a.width / 2);
-    *cy = static_cast<int32_t>(static_cast<double>(a.y) + a.height / 2);
+    *cx = trunc_to_int(static_cast<double>(a.x) + a.width / 2);
+    *cy = trunc_to_int(static_cast<double>(a.y) + a.height / 2);
 }
 
 // Every glowing cell of a frame shares this; at angles of 180..360 degrees
 // it is 0 or negative and the additive blend shows nothing.
 int32_t glow_strength(int32_t amplitude) {
-    const int32_t degrees = static_cast<int32_t>(game.glow_angle);
+    const int32_t degrees = trunc_to_int(game.glow_angle);
     const float rad = static_cast<float>(degrees * PI_APPROX / 180);
     const float s = static_cast<float>(std::sin(static_cast<double>(rad)));
-    return static_cast<int32_t>(static_cast<double>(s) * amplitude);
+    return trunc_to_int(static_cast<double>(s) * amplitude);
 }
 
 void draw_glow(int32_t x, int32_t y, int32_t amplitude) {

@@ -43,7 +43,7 @@ void ready_screen(int cleared) {
     game.dead = 0;
     game.keys = 0;
     game.pickaxes = 0;
-    game.block_stock = 3;
+    game.block_stock = STARTING_BLOCK_STOCK;
 
     if (game.pad & PAD_CONFIRM) {
         game.continue_stage = game.stage;

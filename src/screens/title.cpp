@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int32_t LAST_STAGE = 20;
+constexpr int32_t STARTING_LIVES = 3; // 0 is the last life
 static const char* const TITLE_MUSIC = "date\\snow4.mid";
 
 static void start_game() {
@@ -72,10 +72,10 @@ void reset_new_game() {
         enemy.alive = 0;
         enemy.kind = 0;
     }
-    game.lives = 3;
+    game.lives = STARTING_LIVES;
     game.score = 0;
     game.stage = 1;
-    game.block_stock = 3;
+    game.block_stock = STARTING_BLOCK_STOCK;
     game.dead = 0;
 
     // saved_vx, flip_charge and grounded carry over from the last game.
@@ -86,10 +86,10 @@ void reset_new_game() {
     player.y = 0.0f;
     player.vy = 0.0f;
     player.vx = 1.0f;
-    player.height = 20;
-    player.width = 20;
-    player.hit_height = 20;
-    player.hit_width = 20;
+    player.height = CELL_PIXELS;
+    player.width = CELL_PIXELS;
+    player.hit_height = CELL_PIXELS;
+    player.hit_width = CELL_PIXELS;
     player.kind = PLAYER_KIND;
 
     load_stage();

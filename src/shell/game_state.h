@@ -1,8 +1,11 @@
 // The one record that holds the whole game. Every screen and rule reads and
 // writes it directly; it lives for the whole run and is never reset as a whole.
-// Fields are grouped by the reset that touches them.
+// The fields keep the record's long-standing order, which is not one of
+// lifetimes: a group's heading says which reset touches its fields, and a
+// field outside such a group says it in its own comment.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 enum GamePhase : int32_t {
@@ -54,12 +57,14 @@ enum CellKind : int32_t {
     YellowBlock = 105,
 };
 
-constexpr int BOARD_SIZE = 20;        // columns and rows
-constexpr int CELL_PIXELS = 20;       // side of a cell
-constexpr int BOARD_PIXELS = 400;     // side of the board in pixels
-constexpr int TILE_IMAGE_COUNT = 106; // one slot per code 0..105
+constexpr int BOARD_SIZE = 20;  // columns and rows
+constexpr int CELL_PIXELS = 20; // side of a cell
+constexpr int BOARD_PIXELS = BOARD_SIZE * CELL_PIXELS;
+constexpr int TILE_IMAGE_COUNT = YellowBlock + 1; // one slot per code up to the highest
 constexpr int ENEMY_COUNT = 200;
 constexpr int PARTICLE_COUNT = 1000;
+constexpr int32_t FIRST_STAGE = 1;
+constexpr int32_t LAST_STAGE = 20;
 
 // Actor kinds: the three enemies, and the player.
 constexpr int32_t ENEMY_WALKER = 1;  // walks and turns at walls
@@ -158,12 +163,13 @@ struct GameState {
     int32_t miss_timer;    // frames spent dead, for the wait after a death
     int32_t trigger_timer; // frames since the last rotator or switch trigger
 
-    uint8_t dead;               // 1 once the player died in this attempt
+    // --- each with its own reset ---
+    uint8_t dead;               // 1 once the player died; 0 by new game and ready/clear frames
     uint8_t blue_red_state;     // switch pair state, 0 or 1 (stage setup, ready screen)
     uint8_t green_yellow_state; // switch pair state, 0 or 1 (stage setup, ready screen)
-    int32_t selected_col;       // MovableBlock last selected; 0 after a move
+    int32_t selected_col;       // MovableBlock last selected, turned with the board; 0 after a move
     int32_t selected_row;
-    int32_t title_delay; // title frames left before the confirm is taken
+    int32_t title_delay; // title frames left before the confirm is taken; 50 by game over
     int32_t pad;         // input bits of this frame, read once per frame
 
     // --- actors: enemy slots freed by new game and every ready/clear frame ---
@@ -193,6 +199,17 @@ extern GameState game;
 
 // Puts every field back to its program-start value (all 0, bonus pending 1).
 void game_state_init();
+
+// The one float-to-int rule of the game and its drawing: truncates toward
+// zero like a plain conversion, but saturates instead of overflowing for
+// values beyond the int range (a dead player may keep falling for a long
+// time) and gives 0 for NaN.
+inline int trunc_to_int(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 // The only way any rule reaches a cell: nullptr for anything off the 20 by 20
 // board, so no rule ever reads or writes outside it.
