@@ -4,6 +4,8 @@
 // of the game touches the disk.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,7 +31,7 @@ enum class FakeOp {
 
 struct FakeCall {
     FakeOp op = FakeOp::Start;
-    int32_t x = 0, y = 0; // position or centre; map_key: bit and key code
+    int32_t x = 0, y = 0; // position or centre; map_key: bit and PadKey
     int32_t handle = 0;   // image or sound handle; blend: mode
     int32_t transparent = 0;
     int32_t mirror = 0;
@@ -71,6 +73,8 @@ struct FakePlatform {
     int file_reads = 0;  // read calls, whether or not the file was there
     int file_writes = 0; // writes that replaced a file
     int messages_calls = 0;
+    int mouse_position_reads = 0;
+    int mouse_button_reads = 0;
     uint32_t lcg = 12345;               // fallback random source once `randoms` is empty
     std::vector<int32_t> random_limits; // n of each platform_random call while recording
 
