@@ -251,7 +251,7 @@ TEST_F(FileLayerTest, PipesAsSaveAndStageFileLetTheFrameLoopGoOn) {
     int code = in_child(60, [&] {
         if (platform_start() != 0) return 1;
         platform_set_paced(0);
-        platform_map_key(PAD_CONFIRM, 0x2C);
+        platform_map_key(PAD_CONFIRM, KeyZ);
         load_assets();
         int ran = 0;
         for (; ran < frames; ran++) {
