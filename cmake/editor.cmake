@@ -24,3 +24,14 @@ target_include_directories(unit_editor PRIVATE tests/editor)
 target_link_libraries(unit_editor PRIVATE brickwalk_editor brickwalk_stage_play
                       brickwalk_fake_platform GTest::gtest GTest::gtest_main)
 add_test(NAME unit_editor COMMAND unit_editor WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The editor in a real X window with real input: paint, save, undo, and a
+# play-test whose kept recording the verifier proves.
+if(NOT BRICKWALK_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/src/editor/editor_main.cpp)
+  add_test(NAME e2e_editor
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/editor_e2e.sh $<TARGET_FILE:brickwalk-edit>
+                   $<TARGET_FILE:e2e_helper> $<TARGET_FILE:make_stages>
+                   $<TARGET_FILE:verify_stages> ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/e2e-editor-artifacts)
+  set_tests_properties(e2e_editor PROPERTIES TIMEOUT 180)
+endif()

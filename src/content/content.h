@@ -19,3 +19,6 @@ void load_stage_from_text(const char* text, size_t size);
 // column, as the board would hold them before enemies leave their spawn
 // cells. True when every integer was there and named a cell kind.
 bool read_stage_codes(const char* text, size_t size, int32_t codes[BOARD_SIZE][BOARD_SIZE]);
+// The image of the enemy a spawn code puts on the board (0 for any other
+// code); `ceiling` tells whether it walks upside down.
+int32_t spawn_code_image(int32_t code, int32_t* ceiling);

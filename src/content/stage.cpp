@@ -56,6 +56,15 @@ static void spawn_enemy(int32_t code, int col, int row) {
     }
 }
 
+int32_t spawn_code_image(int32_t code, int32_t* ceiling) {
+    for (const auto& spawn : spawn_codes) {
+        if (spawn.code != code) continue;
+        *ceiling = spawn.ceiling;
+        return platform_load_image(spawn.image_file);
+    }
+    return 0;
+}
+
 static bool is_spawn_code(int32_t code) {
     for (const auto& spawn : spawn_codes)
         if (spawn.code == code) return true;

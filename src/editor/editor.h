@@ -78,3 +78,64 @@ int document_stage_number(const StageDocument* doc);
 std::string board_file_text(const int32_t cells[BOARD_SIZE][BOARD_SIZE]);
 // A complete stage source for the board, for tools that read sources.
 std::string board_source_text(const StageDocument* doc);
+
+// --- editor_playtest.cpp: playing the edited board with the game's rules ---
+
+// One frame of play-test input, as the stage verifier will replay it.
+struct PlayInput {
+    bool left = false, right = false;
+    bool on_player = false; // left: on the walker, else on cell (col, row)
+    int col = 0, row = 0;
+    bool operator==(const PlayInput&) const = default;
+};
+
+struct PlayTest {
+    GameState fresh;               // the record after start-up, before any stage
+    int stage_number = 1;          // what the panel shows and the background follows
+    std::vector<PlayInput> inputs; // one per frame played so far
+    int misses = 0;
+};
+
+// Keeps the start-up record (images and sounds loaded) for fresh set-ups.
+void play_test_keep_fresh_state(PlayTest* test);
+// The record as a player has it on the first play frame of this board, the
+// way the game enters a stage from the title's continue line and the ready
+// screen (without writing the save file).
+void play_test_set_up(PlayTest* test, const int32_t cells[BOARD_SIZE][BOARD_SIZE]);
+// The pointer and buttons as the game will see them this frame: a left
+// button over the walker goes to the walker's centre, over a cell to the
+// cell's centre, and with no left button the pointer rests off the board.
+PlayInput play_input_from_pointer(int32_t x, int32_t y, int32_t buttons);
+void play_input_pointer(const PlayInput& input, int32_t* x, int32_t* y, int32_t* buttons);
+enum class PlayResult { Playing, Cleared, Missed };
+// Runs one play frame with `input` (the pointer is steered to match it).
+PlayResult play_test_frame(PlayTest* test, const PlayInput& input);
+// The recording in the solution format: runs of the same input as one line,
+// only frames with input.
+std::string play_test_solution_text(const std::vector<PlayInput>& inputs);
+
+// --- editor_screen.cpp: the window ---
+
+enum class EditorMode { Editing, PlayTesting, Cleared };
+
+struct Editor {
+    StageDocument doc;
+    int kind_index = 1; // into palette_kinds(); Brick
+    EditorMode mode = EditorMode::Editing;
+    int held_button = 0; // the button painting the current stroke, 0 none
+    int last_col = -1, last_row = -1;
+    int board_revision = 0, drawn_revision = -1;
+    std::string message; // what the last action did
+    PlayTest test;
+    // The depth meter's probe, running as a child process.
+    int probe_child = -1;
+    std::string probe_folder;
+    std::string probe_result;
+    bool quit = false;
+};
+
+// Opens the file and readies the window's state (after platform_start).
+bool editor_start(Editor* editor, const std::string& path);
+// One frame: input, edits or play, drawing (without present).
+void editor_frame(Editor* editor);
+void editor_end(Editor* editor);

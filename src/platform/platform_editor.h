@@ -42,6 +42,9 @@ void platform_editor_input_start();
 int32_t platform_next_editor_key();
 // Wheel steps since the last call: positive away from the user.
 int32_t platform_take_wheel();
+// Buttons (1 left, 2 right) pressed since the last call, however briefly:
+// a click shorter than a frame still counts.
+int32_t platform_take_button_presses();
 // While on, the game's mouse reads report this position and these buttons
 // instead of the real pointer's; the real ones stay readable below.
 void platform_steer_mouse(int on, int32_t x, int32_t y, int32_t buttons);

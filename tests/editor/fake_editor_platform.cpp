@@ -49,6 +49,10 @@ int32_t platform_take_wheel() {
 }
 
 // The double has one pointer: steering sets it as the game will read it.
+int32_t platform_take_button_presses() {
+    return 0;
+}
+
 void platform_steer_mouse(int on, int32_t x, int32_t y, int32_t buttons) {
     fake_editor.steered = on;
     fake_editor.steer_x = x;
