@@ -104,6 +104,10 @@ std::string file_name_of(const std::string& path) {
 void update_title(const Editor* editor) {
     std::string title = "brickwalk-edit - " + file_name_of(editor->doc.path);
     if (document_unsaved(&editor->doc)) title += " *";
+    // The title tells what the window is doing, for a glance from the task bar.
+    if (editor->mode == EditorMode::PlayTesting)
+        title += " [play-test " + std::to_string(editor->test.misses + 1) + "]";
+    if (editor->mode == EditorMode::Cleared) title += " [cleared]";
     platform_set_title(title.c_str());
 }
 

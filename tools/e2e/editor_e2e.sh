@@ -7,9 +7,9 @@
 #   edit   a copy of stage 1's stage file: a Brick painted on an Empty cell
 #          and saved changes exactly that cell; undone and saved, the file is
 #          the original again
-#   play   a copy of stage 1's source: F5, the documented click by wall clock,
-#          K keeps the recording as the solution; the stage generator and the
-#          verifier prove the kept recording
+#   play   a copy of stage 1's source: F5, the documented click (its cell) by
+#          wall clock, K keeps the recording as the solution; the stage
+#          generator and the verifier prove the kept recording
 #
 # The editor's output and the work files of a failing run stay in ARTIFACT_DIR.
 set -u
@@ -102,6 +102,20 @@ click_cell() {
     xdotool mouseup 1
 }
 
+# wait_title TEXT SECONDS [OTHER]: until the window title holds TEXT (or
+# OTHER); the title is left in TITLE.
+TITLE=""
+wait_title() {
+    local deadline=$((SECONDS + $2))
+    while :; do
+        TITLE=$(xdotool getwindowname "$WID" 2>/dev/null)
+        case "$TITLE" in *"$1"*) return 0 ;; esac
+        [ -n "${3:-}" ] && case "$TITLE" in *"$3"*) return 0 ;; esac
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
 # wait_changed FILE REFERENCE SECONDS: until FILE differs from REFERENCE.
 wait_changed() {
     local deadline=$((SECONDS + $3))
@@ -155,19 +169,20 @@ cp "$SOURCE" "$WORK/source_before.txt"
 read -r _ FRAME SCOL SROW _ < <(grep '^click' "$SOURCE" | head -1)
 if start_editor "$SOURCE"; then
     key F5
-    # Frames run at 60 a second: the click comes at about the documented frame.
-    sleep "$(echo "scale=3; $FRAME / 60" | bc)"
-    click_cell "$SCOL" "$SROW"
-    deadline=$((SECONDS + 40))
+    # The title tells the attempt ("[play-test N]"; a miss starts the next)
+    # and the clear. The click comes by wall clock once an attempt shows:
+    # early in it, which the stage's one-brick idea allows.
     kept=0
-    while [ $SECONDS -lt $deadline ]; do
-        key k # only a cleared play-test takes it
-        if wait_changed "$SOURCE" "$WORK/source_before.txt" 1; then
-            kept=1
-            break
-        fi
+    for attempt in 1 2 3; do
+        wait_title "[play-test $attempt]" 15 || break
+        click_cell "$SCOL" "$SROW"
+        wait_title "[cleared]" 30 "[play-test $((attempt + 1))]" || break
+        case "$TITLE" in *"[cleared]"*) ;; *) continue ;; esac
+        key k
+        if wait_changed "$SOURCE" "$WORK/source_before.txt" 10; then kept=1; fi
+        break
     done
-    [ $kept = 1 ] || fail "no recording was kept within 40 s of F5"
+    [ $kept = 1 ] || fail "no recording was kept (window title: $TITLE)"
     close_editor
     if [ $kept = 1 ]; then
         echo "kept solution:"
