@@ -33,5 +33,5 @@ if(NOT BRICKWALK_SANITIZE AND EXISTS ${CMAKE_SOURCE_DIR}/src/editor/editor_main.
                    $<TARGET_FILE:e2e_helper> $<TARGET_FILE:make_stages>
                    $<TARGET_FILE:verify_stages> ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/e2e-editor-artifacts)
-  set_tests_properties(e2e_editor PROPERTIES TIMEOUT 180)
+  set_tests_properties(e2e_editor PROPERTIES TIMEOUT 600)
 endif()

@@ -256,6 +256,7 @@ void start_play_test(Editor* editor) {
     play_test_set_up(&editor->test, editor->doc.cells);
     editor->test.misses = 0;
     editor->mode = EditorMode::PlayTesting;
+    platform_take_button_presses(); // only clicks made in play count
     editor->message = "Play-test: Esc returns to editing";
 }
 
@@ -288,6 +289,9 @@ void keep_solution(Editor* editor) {
 void play_frame(Editor* editor) {
     int32_t x, y, buttons;
     platform_read_real_mouse(&x, &y, &buttons);
+    // On a slow machine a click can begin and end between two frames; the
+    // game then sees it held for one frame, and the recording says so.
+    buttons |= platform_take_button_presses();
     PlayResult result = play_test_frame(&editor->test, play_input_from_pointer(x, y, buttons));
     if (result == PlayResult::Cleared) {
         editor->mode = EditorMode::Cleared;

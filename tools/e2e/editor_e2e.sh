@@ -93,12 +93,12 @@ close_editor() {
 }
 
 key() { xdotool key --window "$WID" --delay 30 "$@"; }
-# click_cell COL ROW: a left click in the middle of a board cell.
+# click_cell COL ROW [SECONDS]: a left click in the middle of a board cell.
 click_cell() {
     xdotool mousemove --window "$WID" $(($1 * 20 + 10)) $(($2 * 20 + 10))
     sleep 0.05
     xdotool mousedown 1
-    sleep 0.08
+    sleep "${3:-0.08}"
     xdotool mouseup 1
 }
 
@@ -175,8 +175,9 @@ if start_editor "$SOURCE"; then
     kept=0
     for attempt in 1 2 3; do
         wait_title "[play-test $attempt]" 15 || break
-        click_cell "$SCOL" "$SROW"
-        wait_title "[cleared]" 30 "[play-test $((attempt + 1))]" || break
+        click_cell "$SCOL" "$SROW" 0.15
+        # A loaded machine may run far below 60 frames a second.
+        wait_title "[cleared]" 150 "[play-test $((attempt + 1))]" || break
         case "$TITLE" in *"[cleared]"*) ;; *) continue ;; esac
         key k
         if wait_changed "$SOURCE" "$WORK/source_before.txt" 10; then kept=1; fi
