@@ -5,7 +5,7 @@
 # The source's legend and parser work on text and also serve the stage
 # editor, which the game's own build installs.
 add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
-target_include_directories(brickwalk_stage_source PUBLIC tools/stages)
+target_include_directories(brickwalk_stage_source PUBLIC tools/stages PRIVATE src)
 
 # Tests and developer tools only.
 if(NOT BRICKWALK_TESTS)

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t LEFT_BUTTON = 1;
-constexpr int32_t RIGHT_BUTTON = 2;
 constexpr int32_t STOCK_AT_STAGE_START = 3;
 // Where the verifier rests the pointer when no left button is held: over
 // the status panel, never a board edit.
@@ -61,9 +59,9 @@ void play_test_set_up(PlayTest* test, const int32_t cells[BOARD_SIZE][BOARD_SIZE
 
 PlayInput play_input_from_pointer(int32_t x, int32_t y, int32_t buttons) {
     PlayInput input;
-    input.right = (buttons & RIGHT_BUTTON) != 0;
+    input.right = (buttons & MOUSE_RIGHT) != 0;
     bool on_board = x >= 0 && x < BOARD_PIXELS && y >= 0 && y < BOARD_PIXELS;
-    if ((buttons & LEFT_BUTTON) && on_board) {
+    if ((buttons & MOUSE_LEFT) && on_board) {
         input.left = true;
         input.on_player = over_player(x, y);
         if (!input.on_player) {
@@ -77,9 +75,9 @@ PlayInput play_input_from_pointer(int32_t x, int32_t y, int32_t buttons) {
 void play_input_pointer(const PlayInput& input, int32_t* x, int32_t* y, int32_t* buttons) {
     *x = REST_X;
     *y = REST_Y;
-    *buttons = input.right ? RIGHT_BUTTON : 0;
+    *buttons = input.right ? MOUSE_RIGHT : 0;
     if (!input.left) return;
-    *buttons |= LEFT_BUTTON;
+    *buttons |= MOUSE_LEFT;
     if (input.on_player) { // where the walker stands before this frame's step
         *x = static_cast<int32_t>(game.player.x) + CELL_PIXELS / 2;
         *y = static_cast<int32_t>(game.player.y) + CELL_PIXELS / 2;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t LEFT_BUTTON = 1;
-constexpr int32_t RIGHT_BUTTON = 2;
 // The palette: a grid of kinds in the panel right of the board.
 constexpr int32_t PALETTE_X = BOARD_PIXELS + 8;
 constexpr int32_t PALETTE_Y = 8;
@@ -63,9 +61,9 @@ void draw_kind(int32_t kind, int32_t x, int32_t y) {
 }
 
 void draw_glow(int32_t x, int32_t y, int32_t strength) {
-    platform_set_blend_mode(2, strength);
+    platform_set_blend_mode(BLEND_ADDITIVE, strength);
     platform_draw_image(x, y, game.img_glow, 1);
-    platform_set_blend_mode(0, 255);
+    platform_set_blend_mode(BLEND_PLAIN, BLEND_FULL_STRENGTH);
 }
 
 // Splits a sentence into lines that fit the panel.
@@ -144,17 +142,17 @@ void handle_pointer(Editor* editor) {
     }
     if (!editor->held_button && buttons) {
         int index = palette_index_at(x, y);
-        if ((buttons & LEFT_BUTTON) && index >= 0) {
+        if ((buttons & MOUSE_LEFT) && index >= 0) {
             editor->kind_index = index;
             return;
         }
         if (!on_board) return;
-        editor->held_button = (buttons & LEFT_BUTTON) ? LEFT_BUTTON : RIGHT_BUTTON;
+        editor->held_button = (buttons & MOUSE_LEFT) ? MOUSE_LEFT : MOUSE_RIGHT;
         editor->last_col = col;
         editor->last_row = row;
     }
     if (!editor->held_button || !on_board) return;
-    int32_t kind = editor->held_button == LEFT_BUTTON ? selected_kind(editor) : Empty;
+    int32_t kind = editor->held_button == MOUSE_LEFT ? selected_kind(editor) : Empty;
     document_paint_line(&editor->doc, editor->last_col, editor->last_row, col, row, kind);
     editor->last_col = col;
     editor->last_row = row;

@@ -140,8 +140,8 @@ static int SDLCALL watch_event(void*, SDL_Event* event) {
         int32_t key = editor_key_of(event->key);
         if (key != KeyNone) key_presses.push_back(key);
     } else if (event->type == SDL_MOUSEBUTTONDOWN) {
-        if (event->button.button == SDL_BUTTON_LEFT) button_presses |= 1;
-        if (event->button.button == SDL_BUTTON_RIGHT) button_presses |= 2;
+        if (event->button.button == SDL_BUTTON_LEFT) button_presses |= MOUSE_LEFT;
+        if (event->button.button == SDL_BUTTON_RIGHT) button_presses |= MOUSE_RIGHT;
     } else if (event->type == SDL_MOUSEWHEEL) {
         int32_t y = event->wheel.y;
         if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;

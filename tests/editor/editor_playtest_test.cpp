@@ -7,6 +7,7 @@
 #include "content/content.h"
 #include "fake_editor_platform.h"
 #include "fake_platform.h"
+#include "platform/platform.h"
 #include "stage_play.h"
 #include "stage_source.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int LEFT = 1, RIGHT = 2;
+constexpr int LEFT = MOUSE_LEFT, RIGHT = MOUSE_RIGHT;
 
 // The pointer a person would use for the solution's inputs at `frame`:
 // somewhere inside the clicked cell or on the walker, not at their centres.

@@ -183,7 +183,10 @@ if start_editor "$SOURCE"; then
         if wait_changed "$SOURCE" "$WORK/source_before.txt" 10; then kept=1; fi
         break
     done
-    [ $kept = 1 ] || fail "no recording was kept (window title: $TITLE)"
+    if [ $kept = 0 ]; then
+        fail "no recording was kept (window title: $TITLE)"
+        command -v import >/dev/null && import -window "$WID" "$WORK/play.png" 2>/dev/null
+    fi
     close_editor
     if [ $kept = 1 ]; then
         echo "kept solution:"
