@@ -155,6 +155,7 @@ static SDL_Renderer* create_renderer(SDL_Window* window) {
 int platform_start() {
     if (sdl.started) return 0;
     sdl = SdlLayer{};
+    text_prepare();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
     // Without the high-DPI flag the window keeps one pixel per drawn pixel.
     sdl.window = SDL_CreateWindow("Brickwalk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 600,
