@@ -2,19 +2,28 @@
 # packages first (as root), or print the one command that would.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
 
-# Everything the game, its tests and its tools need.
-PACKAGES = g++ cmake make pkg-config \
+# What building and running the game needs, and nothing more.
+RUN_PACKAGES = g++ cmake make pkg-config \
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev \
-  fonts-vlgothic timgm6mb-soundfont \
+  fontconfig fonts-vlgothic timgm6mb-soundfont
+# Building the Debian package adds the tools CPack calls.
+PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
+# Everything the tests, the benchmark, the package checks and the tools need.
+PACKAGES = $(PACKAGE_PACKAGES) \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
-  xvfb xdotool imagemagick x11-utils libx11-dev util-linux
+  xvfb xdotool imagemagick x11-utils libx11-dev util-linux \
+  lintian desktop-file-utils appstream
 
-.PHONY: deps build run test clean format art bench
+.PHONY: deps deps-run deps-package print-run-packages build build-game run test clean \
+  format art bench install package check-package
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# install_missing LIST: installs the packages of LIST that are not installed yet.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:" $$missing; \
@@ -23,16 +32,66 @@ deps:
 	    echo "missing packages; run:"; echo "  sudo apt-get update && sudo apt-get install -y" $$missing; exit 1; \
 	  fi; \
 	fi
+endef
 
+deps:
+	$(call install_missing,$(PACKAGES))
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps-package:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+
+# The packages `make run` asks for, those of them missing here, and what apt
+# would install for them (a dry run, no root needed).
+print-run-packages:
+	@echo "make run needs:" $(RUN_PACKAGES)
+	@missing=$$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	echo "missing here:" $$missing; \
+	if [ -n "$$missing" ]; then \
+	  echo "apt-get would install:"; apt-get -s install $$missing | sed -n 's/^Inst \([^ ]*\).*/  \1/p'; \
+	fi
+
+# Everything: the game, its tests, benchmarks and tools.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone; configures without googletest.
+build-game: deps-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target brickwalk
+
+run: build-game
 	./$(BUILD)/brickwalk
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+
+# The game, its data, desktop entry, icons, metainfo and man page under
+# PREFIX (DESTDIR for a staging root).
+install: deps-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target brickwalk
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# The Debian package, built apart with Debian's hardening flags and the
+# program in /usr/games as Debian keeps games:
+# $(PACKAGE_BUILD)/brickwalk_<version>_<arch>.deb
+package: deps-package
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games -DBRICKWALK_TESTS=OFF
+	rm -f $(PACKAGE_BUILD)/brickwalk_*.deb
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+
+# The package unpacked and checked: file list, desktop entry, metainfo, lintian.
+check-package: deps package
+	bash tools/package/check_package.sh $(PACKAGE_BUILD)/brickwalk_*.deb $(CURDIR)
 
 # Frame costs against the SDL floor, start-up, headless loop: one table. Then
 # the game as a player runs it, in a real X window (its own Xvfb when DISPLAY
@@ -40,15 +99,16 @@ test: build
 BENCH_TARGETS = brickwalk brickwalk_bench brickwalk_traced brickwalk_headless \
   brickwalk_minimal_loop brickwalk_realbench
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRICKWALK_TESTS=ON
 	cmake --build build-bench -j $(JOBS) --target $(BENCH_TARGETS)
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/brickwalk_bench
 	./build-bench/brickwalk_realbench
 
-# Regenerates every picture, sound and the music of date/ from tools/, and the
-# contact sheet in docs/.
+# Regenerates every picture, sound and the music of date/ from tools/, the
+# desktop icons in dist/icons/ and the contact sheet in docs/.
 art: build
 	./$(BUILD)/generate_art date
+	./$(BUILD)/generate_art --icons dist/icons
 	./$(BUILD)/generate_sounds date/wav
 	./$(BUILD)/generate_music date/snow4.mid
 	./$(BUILD)/art_contact_sheet date docs/art_contact_sheet.png
@@ -57,7 +117,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
 
 # ---- trust: sanitizers, fuzzing, soak ----
 .PHONY: test-sanitize soak-sanitize fuzz soak
@@ -74,7 +134,7 @@ SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 # resource tests run without their memory measurement: under ASan the memory
 # it sees is the sanitizer's quarantine and shadow, not the game's.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_SANITIZE=ON -DBRICKWALK_TESTS=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -E '^perf_resources$$'
 	if [ -x $(SANITIZE_BUILD)/perf_resources ]; then \
@@ -92,6 +152,6 @@ soak: build
 # Both libFuzzer targets for FUZZ_SECONDS each, clang with ASan and UBSan.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON
+	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -2,6 +2,11 @@
 # contact sheet, and the tests that keep date/ equal to what they make.
 # `make art` runs the generators and rewrites the committed files.
 
+# Tests and developer tools only.
+if(NOT BRICKWALK_TESTS)
+  return()
+endif()
+
 add_executable(generate_art tools/art/generate_art.cpp tools/art/sprites.cpp tools/art/canvas.cpp)
 target_link_libraries(generate_art PRIVATE PkgConfig::SDL2)
 

@@ -5,6 +5,11 @@
 # names of the platform operations below sends the game's calls through
 # tools/bench/draw_list.cpp, which records them and calls the real ones.
 
+# Tests and developer tools only.
+if(NOT BRICKWALK_TESTS)
+  return()
+endif()
+
 set(PERF_BENCH_DIR ${CMAKE_SOURCE_DIR}/tools/bench)
 
 find_package(benchmark QUIET)

@@ -2,6 +2,10 @@
 # shell, so it links after the game library.
 target_link_libraries(brickwalk_platform_sdl PUBLIC brickwalk_game)
 
+if(NOT BRICKWALK_TESTS)
+  return()
+endif()
+
 # Costs of the layer's hot paths against raw SDL (run by hand:
 # build/bench_platform); not a test.
 find_package(benchmark QUIET)

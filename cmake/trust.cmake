@@ -1,6 +1,11 @@
 # Whole-program checks: the real window driven from outside, the random-input
 # soak, crash-safe saves and hostile surroundings, and the libFuzzer targets.
 
+# Tests and developer tools only.
+if(NOT BRICKWALK_TESTS)
+  return()
+endif()
+
 option(BRICKWALK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(BRICKWALK_FUZZ)

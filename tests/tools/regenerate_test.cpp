@@ -70,27 +70,53 @@ TEST(Regenerate, MusicIsByteForByteTheCommittedFile) {
     EXPECT_EQ(bytes_of(file), bytes_of("date/snow4.mid"));
 }
 
-TEST(Regenerate, PicturesArePixelForPixelTheCommittedOnes) {
-    fs::path dir = scratch() / "art";
-    ASSERT_EQ(run(std::string(GENERATE_ART) + " " + dir.string()), 0);
-    ASSERT_EQ(SDL_Init(0), 0);
+// Every PNG the generator wrote into `made` equals the one of the same name
+// in `committed`, pixel for pixel; gives how many were compared.
+int compare_pictures(const fs::path& made_dir, const fs::path& committed_dir) {
+    EXPECT_EQ(SDL_Init(0), 0);
     IMG_Init(IMG_INIT_PNG);
     int compared = 0;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        fs::path committed = fs::path("date") / e.path().filename();
-        ASSERT_TRUE(fs::exists(committed)) << committed << " is made but not committed";
+    for (const auto& e : fs::directory_iterator(made_dir)) {
+        fs::path committed = committed_dir / e.path().filename();
+        if (!fs::exists(committed)) {
+            ADD_FAILURE() << committed << " is made but not committed";
+            continue;
+        }
         int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
         std::vector<uint8_t> made = pixels_of(e.path(), w1, h1),
                              kept = pixels_of(committed, w2, h2);
-        ASSERT_FALSE(made.empty()) << e.path();
+        EXPECT_FALSE(made.empty()) << e.path();
         EXPECT_EQ(w1, w2) << committed;
         EXPECT_EQ(h1, h2) << committed;
         EXPECT_TRUE(made == kept) << committed << " differs from its generator";
         ++compared;
     }
-    EXPECT_EQ(compared, 48);
     IMG_Quit();
     SDL_Quit();
+    return compared;
+}
+
+TEST(Regenerate, PicturesArePixelForPixelTheCommittedOnes) {
+    fs::path dir = scratch() / "art";
+    ASSERT_EQ(run(std::string(GENERATE_ART) + " " + dir.string()), 0);
+    EXPECT_EQ(compare_pictures(dir, "date"), 48);
+}
+
+TEST(Regenerate, DesktopIconsArePixelForPixelTheCommittedOnes) {
+    fs::path dir = scratch() / "icons";
+    ASSERT_EQ(run(std::string(GENERATE_ART) + " --icons " + dir.string()), 0);
+    EXPECT_EQ(compare_pictures(dir, "dist/icons"), 2);
+    // The sizes the install puts them under.
+    for (int size : {48, 256}) {
+        int w = 0, h = 0;
+        ASSERT_EQ(SDL_Init(0), 0);
+        IMG_Init(IMG_INIT_PNG);
+        pixels_of("dist/icons/brickwalk-" + std::to_string(size) + ".png", w, h);
+        IMG_Quit();
+        SDL_Quit();
+        EXPECT_EQ(w, size);
+        EXPECT_EQ(h, size);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Draws every picture of the game into the data folder.
 //   generate_art [output folder]   (default: date)
+//   generate_art --icons FOLDER     the desktop icons
 // Small pictures come from the text grids of sprites.cpp, larger ones are
 // drawn here in code; all from one palette, all deterministic.
 #include "canvas.h"
@@ -829,9 +830,63 @@ Canvas chip_stone() {
 }
 // clang-format on
 
+// ---------------------------------------------------------------- desktop icon
+
+// The walker standing on a course of bricks under the dusk sky, in a
+// rounded square: the same picture at every size, each pixel of the sprites
+// an exact block of `hero_scale` pixels so it stays crisp.
+Canvas desktop_icon(int size, int hero_scale, int brick_scale, int courses) {
+    Rgba top = rgb(18, 20, 52), mid = rgb(58, 50, 108), low = rgb(142, 96, 140);
+    Canvas c = make_canvas(size, size, clear_px);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double t = double(y) / size;
+            put(c, x, y, t < 0.6 ? mix(top, mid, t / 0.6) : mix(mid, low, (t - 0.6) / 0.4));
+        }
+    const int hero = 20 * hero_scale;
+    const int course = 5; // rows of one course in the brick picture
+    const int ground = size - courses * course * brick_scale;
+    Canvas b = scaled(brick(), brick_scale);
+    for (int x = 0; x < size; x += b.w) paste(c, b, x, ground);
+    paste(c, scaled(from_grid(player_grid), hero_scale), (size - hero) / 2, ground - hero);
+    // Rounded corners: clear every pixel outside the corner circles.
+    const double radius = size / 8.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double dx = std::max({radius - (x + 0.5), (x + 0.5) - (size - radius), 0.0});
+            double dy = std::max({radius - (y + 0.5), (y + 0.5) - (size - radius), 0.0});
+            if (std::hypot(dx, dy) > radius) put(c, x, y, clear_px);
+        }
+    return c;
+}
+
+// The desktop icon at the sizes the desktop asks for most.
+int write_icons(const std::string& out) {
+    struct IconSize {
+        const char* name;
+        int size, hero_scale, brick_scale, courses;
+    };
+    static const IconSize sizes[] = {{"brickwalk-48.png", 48, 2, 1, 1},
+                                     {"brickwalk-256.png", 256, 10, 3, 2}};
+    int failures = 0;
+    for (const IconSize& s : sizes)
+        if (!save_png(desktop_icon(s.size, s.hero_scale, s.brick_scale, s.courses),
+                      out + "/" + s.name)) {
+            std::fprintf(stderr, "cannot write %s/%s: %s\n", out.c_str(), s.name, SDL_GetError());
+            ++failures;
+        }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // --icons FOLDER writes the desktop icons instead of the data folder.
+    bool icons = argc > 1 && std::string(argv[1]) == "--icons";
+    if (icons) {
+        --argc;
+        ++argv;
+    }
     std::string out = argc > 1 ? argv[1] : "date";
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
@@ -840,6 +895,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
+    if (icons) {
+        int failures = write_icons(out);
+        IMG_Quit();
+        SDL_Quit();
+        return failures ? 1 : 0;
+    }
     int failures = 0;
     auto write = [&](const char* name, const Canvas& c) {
         if (!save_png(c, out + "/" + name)) {

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Checks a built Debian package of the game without installing it: unpacks
+# it into a temporary root and looks at what a player's system would get.
+#
+#   check_package.sh PACKAGE.deb SOURCE_DIR
+#
+# - control fields: name, section, the font and soundfont, and the shared
+#   libraries dpkg-shlibdeps found;
+# - the file list is exactly the program, the data folder of SOURCE_DIR
+#   (byte for byte, without a save file), the desktop entry, the icons, the
+#   metainfo, the man page and the copyright and changelog;
+# - the program is a stripped executable; the desktop entry starts it by a
+#   path inside the package and names an icon the package holds at the sizes
+#   of its folders;
+# - desktop-file-validate, appstreamcli validate --no-net, lintian (no errors).
+set -u
+
+if [ $# -ne 2 ] || [ ! -f "$1" ]; then
+    echo "usage: $0 PACKAGE.deb SOURCE_DIR" >&2
+    exit 2
+fi
+DEB=$(realpath "$1")
+SOURCE_DIR=$(realpath "$2")
+for tool in dpkg-deb desktop-file-validate appstreamcli lintian identify file; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
+done
+
+ROOT=$(mktemp -d)
+trap 'rm -rf "$ROOT"' EXIT
+FAILED=0
+fail() {
+    echo "FAIL: $*" >&2
+    FAILED=1
+}
+
+APP_ID=org.brickwalk.brickwalk
+BIN=usr/games/brickwalk
+DATA=usr/share/brickwalk/date
+
+dpkg-deb -x "$DEB" "$ROOT" || { echo "FAIL: dpkg-deb -x could not unpack $DEB" >&2; exit 1; }
+
+# ---- control fields ----
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = brickwalk ] || fail "package name '$(field Package)'"
+[ "$(field Section)" = games ] || fail "section '$(field Section)'"
+depends=$(field Depends)
+for dep in fonts-vlgothic timgm6mb-soundfont libc6 libsdl2-2.0-0 libsdl2-image-2.0-0 \
+    libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1; do
+    # A whole package name in the comma-separated list, with or without a version.
+    grep -Eq "(^|, )$dep( \(|,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+
+# ---- file list ----
+expected=$(
+    {
+        echo "$BIN"
+        (cd "$SOURCE_DIR/date" && find . -type f ! -name 'save.dat*' | sed "s|^\./|$DATA/|")
+        echo "usr/share/applications/$APP_ID.desktop"
+        echo "usr/share/metainfo/$APP_ID.metainfo.xml"
+        echo "usr/share/icons/hicolor/48x48/apps/$APP_ID.png"
+        echo "usr/share/icons/hicolor/256x256/apps/$APP_ID.png"
+        echo "usr/share/man/man6/brickwalk.6.gz"
+        echo "usr/share/doc/brickwalk/copyright"
+        echo "usr/share/doc/brickwalk/changelog.gz"
+    } | sort
+)
+actual=$(cd "$ROOT" && find . ! -type d | sed 's|^\./||' | sort)
+if [ "$expected" != "$actual" ]; then
+    fail "file list differs (< expected, > in the package):"
+    diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' >&2
+fi
+while read -r f; do
+    [ -f "$ROOT/$DATA/$f" ] && ! cmp -s "$SOURCE_DIR/date/$f" "$ROOT/$DATA/$f" &&
+        fail "$DATA/$f differs from date/$f"
+done < <(cd "$SOURCE_DIR/date" && find . -type f ! -name 'save.dat*' | sed 's|^\./||')
+
+# ---- the program ----
+if [ -f "$ROOT/$BIN" ]; then
+    [ -x "$ROOT/$BIN" ] || fail "$BIN is not executable"
+    kind=$(file -b "$ROOT/$BIN")
+    grep -q 'ELF .* executable' <<<"$kind" || fail "$BIN is not an ELF executable: $kind"
+    grep -q ', stripped' <<<"$kind" || fail "$BIN is not stripped: $kind"
+fi
+
+# ---- desktop entry and icons ----
+desktop="$ROOT/usr/share/applications/$APP_ID.desktop"
+if [ -f "$desktop" ]; then
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || echo "desktop-file-validate: $out"
+    exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    case "$exec_path" in
+    /*) [ -x "$ROOT$exec_path" ] || fail "the menu starts $exec_path, which the package does not hold" ;;
+    *) fail "the menu starts '$exec_path' through PATH, not by its installed path" ;;
+    esac
+    icon=$(sed -n 's/^Icon=//p' "$desktop")
+    for size in 48 256; do
+        png="$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+        if [ ! -f "$png" ]; then
+            fail "no ${size}x${size} icon named '$icon'"
+        elif [ "$(identify -format '%wx%h' "$png")" != "${size}x${size}" ]; then
+            fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$png")"
+        fi
+    done
+fi
+
+# ---- AppStream ----
+metainfo="$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
+if [ -f "$metainfo" ]; then
+    out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $APP_ID.desktop"
+fi
+
+# ---- lintian ----
+lintian_out=$(lintian "$DEB" 2>&1 | grep -v 'running with root privileges')
+echo "lintian: ${lintian_out:-no tags}"
+grep -q '^E: ' <<<"$lintian_out" && fail "lintian reports errors"
+
+if [ $FAILED -eq 0 ]; then
+    echo "package ok: $(basename "$DEB"), $(wc -l <<<"$actual") files"
+fi
+exit $FAILED
