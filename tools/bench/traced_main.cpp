@@ -93,8 +93,12 @@ template <typename Call> auto traced(const char* name, Call call) {
     return result;
 }
 
+// The renderer the game kept: the last one created outside another
+// SDL_CreateRenderer (SDL's software renderer may make one of its own inside).
+SDL_Renderer* kept_renderer = nullptr;
+
 void note_renderer() {
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
+    SDL_Renderer* renderer = kept_renderer;
     SDL_RendererInfo info{};
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return;
     const char* gl = "-";
@@ -207,8 +211,11 @@ SDL_Window* __wrap_SDL_CreateWindow(const char* title, int x, int y, int w, int 
                   [&] { return __real_SDL_CreateWindow(title, x, y, w, h, flags); });
 }
 SDL_Renderer* __wrap_SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
-    return traced("create_renderer",
-                  [&] { return __real_SDL_CreateRenderer(window, index, flags); });
+    bool outermost = depth == 0;
+    SDL_Renderer* renderer =
+        traced("create_renderer", [&] { return __real_SDL_CreateRenderer(window, index, flags); });
+    if (outermost && renderer) kept_renderer = renderer;
+    return renderer;
 }
 int __wrap_IMG_Init(int flags) {
     return traced("image_init", [&] { return __real_IMG_Init(flags); });
