@@ -62,6 +62,32 @@ TEST(PlatformLife, AStartThatCannotOpenTheDisplayFailsWithMinusOne) {
     platform_end();
 }
 
+// Without a display SDL would fall back to a driver that shows nothing; a
+// game started that way says so and fails instead of running unseen. Asked
+// for by name, the same driver is fine (every test here runs on one).
+TEST(PlatformLife, WithoutADisplayAndWithoutAskingForADriverTheStartFails) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; i++) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        saved[i] = value ? value : "";
+        unsetenv(names[i]);
+    }
+    int started = platform_start();
+    std::string driver = started == 0 ? SDL_GetCurrentVideoDriver() : "";
+    platform_end();
+    for (int i = 0; i < 3; i++)
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+    if (started == 0 && driver != "offscreen" && driver != "dummy")
+        GTEST_SKIP() << "this machine shows windows without a display server: " << driver;
+    EXPECT_EQ(started, -1) << "started on " << driver;
+    // With the driver asked for, the same start works.
+    ASSERT_EQ(platform_start(), 0);
+    platform_end();
+}
+
 TEST(PlatformLife, OperationsBeforeStartDoNothing) {
     EXPECT_EQ(platform_process_messages(), -1);
     EXPECT_EQ(platform_load_image("date\\title.png"), -1);
