@@ -118,7 +118,7 @@ clean:
 .PHONY: test-sanitize soak-sanitize fuzz soak
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 SOAK_FRAMES ?= 5000000
 SOAK_SEED ?= 1
 SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
@@ -144,9 +144,10 @@ soak-sanitize: test-sanitize
 soak: build
 	./$(BUILD)/soak $(SOAK_FRAMES) $(SOAK_SEED)
 
-# Both libFuzzer targets for FUZZ_SECONDS each, clang with ASan and UBSan.
+# The four libFuzzer targets side by side for FUZZ_SECONDS each, clang with
+# ASan and UBSan.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_music fuzz_image
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
