@@ -158,7 +158,7 @@ find_window() {
 # start_game [PREFIX...]: runs the game in $WORK, optionally under a prefix
 # command, and waits for its window.
 start_game() {
-    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$@" "$BRICKWALK") >"$SHOTS/game.log" 2>&1 &
+    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$@" $GAME_WRAPPER "$BRICKWALK") >"$SHOTS/game.log" 2>&1 &
     GAME_PID=$!
     if ! find_window; then
         fail "no ${WINDOW_WIDTH}x$WINDOW_HEIGHT window appeared"
@@ -392,7 +392,8 @@ scenario_nodisplay() {
     cp -r "$SOURCE_DIR/date" "$WORK/date"
     local start end status
     start=$(date +%s%N)
-    (cd "$WORK" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$BRICKWALK") \
+    (cd "$WORK" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 \
+        $GAME_WRAPPER "$BRICKWALK") \
         >"$SHOTS/game.log" 2>&1
     status=$?
     end=$(date +%s%N)
