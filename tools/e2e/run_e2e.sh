@@ -44,6 +44,10 @@ shift 4
 SCENARIOS=("$@")
 [ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata empty junk readonly nodisplay scaled fullscreen pause)
 
+# GAME_WRAPPER (a command) runs the game when set: the sanitizer build's
+# tools/sanitize/keep_gl_driver.sh.
+GAME_WRAPPER=${GAME_WRAPPER:-}
+
 for tool in Xvfb xdotool import evilwm; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
