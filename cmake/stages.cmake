@@ -13,9 +13,25 @@ target_include_directories(brickwalk_stage_source PUBLIC tools/stages)
 add_executable(make_stages tools/stages/make_stages.cpp)
 target_link_libraries(make_stages PRIVATE brickwalk_stage_source)
 
-add_executable(verify_stages tools/stages/verify_stages.cpp)
-target_link_libraries(verify_stages PRIVATE brickwalk_stage_source brickwalk_game
+# Playing stages headless through the real frame loop, shared by the verifier
+# and the depth probe.
+add_library(brickwalk_stage_play STATIC tools/stages/stage_play.cpp)
+target_link_libraries(brickwalk_stage_play PUBLIC brickwalk_stage_source brickwalk_game
                       brickwalk_fake_platform)
+
+add_executable(verify_stages tools/stages/verify_stages.cpp)
+target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
+
+# How deep each stage is: a random clicker, single-minded players, each needed
+# kind taken away, and the window of every action. It plays some hundred
+# million frames, so it builds the game's own sources once more, optimised
+# across files (twice as fast); the rules are the same code.
+add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
+                            tools/stages/stage_source.cpp tests/platform/fake_platform.cpp
+                            ${GAME_SOURCES})
+target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
+target_compile_options(probe_stages PRIVATE -O3)
+set_target_properties(probe_stages PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
 
 # The committed stage files must be exactly what their sources give.
 add_test(NAME stage_files_match_sources
@@ -39,3 +55,4 @@ add_executable(stage_source_test tools/stages/stage_source_test.cpp)
 target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk_game
                       GTest::gtest GTest::gtest_main)
 add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+

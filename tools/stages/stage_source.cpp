@@ -63,6 +63,12 @@ const LegendEntry* legend_by_code(int code) {
     return nullptr;
 }
 
+const LegendEntry* legend_by_name(const std::string& name) {
+    for (const auto& e : legend)
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
 std::string stage_source_path(const std::string& folder, int number) {
     char name[32];
     std::snprintf(name, sizeof name, "/stage%02d.txt", number);
@@ -110,6 +116,44 @@ static bool parse_input(const std::string& line, StageInput& in, std::string& wh
     while (words >> word) {
         if (word == "hold" && (words >> in.hold) && in.hold >= 1) continue;
         why = "unexpected '" + word + "' (only 'hold N' with N >= 1 may follow)";
+        return false;
+    }
+    return true;
+}
+
+// "Key Door HardBrick=Wall": kind names as in the legend, each optionally
+// with the kind that replaces it when the stage is tried without it.
+static bool parse_needs(const std::string& value, std::vector<NeededKind>& needs,
+                        std::string& why) {
+    std::istringstream words(value);
+    std::string word;
+    while (words >> word) {
+        size_t equals = word.find('=');
+        std::string name = word.substr(0, equals);
+        const LegendEntry* kind = legend_by_name(name);
+        if (!kind) {
+            why = "unknown kind '" + name + "' in needs";
+            return false;
+        }
+        NeededKind need; // stands in as Empty unless named
+        need.code = kind->code;
+        if (equals != std::string::npos) {
+            const LegendEntry* neutral = legend_by_name(word.substr(equals + 1));
+            if (!neutral || neutral->code == kind->code) {
+                why = "'" + word + "' needs another kind after '='";
+                return false;
+            }
+            need.neutral = neutral->code;
+        }
+        for (const NeededKind& n : needs)
+            if (n.code == need.code) {
+                why = "'" + name + "' twice in needs";
+                return false;
+            }
+        needs.push_back(need);
+    }
+    if (needs.empty()) {
+        why = "needs: names no kind";
         return false;
     }
     return true;
@@ -184,7 +228,11 @@ bool read_stage_source(const std::string& path, StageSource& out, std::string& e
             out.name = value;
         else if (key == "idea")
             out.idea = value;
-        else
+        else if (key == "needs") {
+            std::string why;
+            if (!out.needs.empty()) return fail("a second needs line");
+            if (!parse_needs(value, out.needs, why)) return fail(why);
+        } else
             return fail("unknown header '" + key + "'");
     }
     line_no++;
@@ -216,4 +264,12 @@ std::vector<int> kinds_used(const StageSource& stage) {
                 kinds.push_back(stage.cells[c][r]);
     std::sort(kinds.begin(), kinds.end());
     return kinds;
+}
+
+StageSource without_kind(const StageSource& stage, int code, int neutral) {
+    StageSource changed = stage;
+    for (auto& column : changed.cells)
+        for (int& cell : column)
+            if (cell == code) cell = neutral;
+    return changed;
 }

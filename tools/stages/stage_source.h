@@ -27,13 +27,23 @@ struct StageInput {
     int row = 0;
 };
 
+// A kind the solution depends on, and what stands in its place when the
+// stage is tried without it (Empty unless the source names another kind).
+struct NeededKind {
+    int code = 0;
+    int neutral = 0; // Empty
+};
+
 struct StageSource {
     int number = 0; // stage number, from the file name
     std::string name;
     std::string idea;
-    int cells[20][20] = {}; // [column][row] CellKind codes
+    std::vector<NeededKind> needs; // the "needs:" line, in its order
+    int cells[20][20] = {};        // [column][row] CellKind codes
     std::vector<StageInput> solution;
 };
+
+const LegendEntry* legend_by_name(const std::string& name);
 
 // Reads a source file. On failure returns false and says why (with the line).
 bool read_stage_source(const std::string& path, StageSource& out, std::string& error);
@@ -49,3 +59,6 @@ std::string stage_file_text(const StageSource& stage);
 
 // Codes of the cell kinds used on the board, in code order.
 std::vector<int> kinds_used(const StageSource& stage);
+
+// The same stage with every cell of kind `code` turned into `neutral`.
+StageSource without_kind(const StageSource& stage, int code, int neutral);

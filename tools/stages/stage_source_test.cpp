@@ -101,6 +101,37 @@ TEST(StageSource, SolutionInputsAreReadAndSortedByFrame) {
     EXPECT_EQ(s.solution[2].hold, 5);
 }
 
+TEST(StageSource, NeedsNameKindsAndWhatReplacesThem) {
+    StageSource s;
+    std::string error;
+    ASSERT_TRUE(parse("name: t\nidea: i\nneeds: Key Door HardBrick=Wall  Enemy3CeilingSpawn\n" +
+                          board_text({}),
+                      s, error))
+        << error;
+    const std::pair<int, int> expected[] = {
+        {Key, Empty}, {Door, Empty}, {HardBrick, Wall}, {Enemy3CeilingSpawn, Empty}};
+    ASSERT_EQ(s.needs.size(), std::size(expected));
+    for (size_t i = 0; i < s.needs.size(); i++) {
+        EXPECT_EQ(s.needs[i].code, expected[i].first) << i;
+        EXPECT_EQ(s.needs[i].neutral, expected[i].second) << i;
+    }
+}
+
+TEST(StageSource, WithoutKindReplacesEveryCellOfThatKindAndNothingElse) {
+    StageSource s;
+    std::string error;
+    ASSERT_TRUE(
+        parse("name: t\n" + board_text({{1, 1, '%'}, {19, 19, '%'}, {2, 1, '#'}}), s, error))
+        << error;
+    StageSource changed = without_kind(s, HardBrick, Wall);
+    for (int c = 0; c < 20; c++)
+        for (int r = 0; r < 20; r++) {
+            int expected = s.cells[c][r] == HardBrick ? Wall : s.cells[c][r];
+            EXPECT_EQ(changed.cells[c][r], expected) << c << "," << r;
+        }
+    EXPECT_EQ(changed.cells[2][1], Brick);
+}
+
 TEST(StageSource, RefusesWhatCannotBeAStage) {
     std::string good_board = board_text({});
     std::string short_row = good_board;
@@ -119,6 +150,14 @@ TEST(StageSource, RefusesWhatCannotBeAStage) {
         {"two left inputs at once",
          "name: t\n" + good_board + "solution:\nclick 30 1 1 hold 5\nplayer 34\n"},
         {"an unknown input", "name: t\n" + good_board + "solution:\njump 30\n"},
+        {"an unknown needed kind", "name: t\nneeds: Key Lock\n" + good_board},
+        {"a needed kind in lower case", "name: t\nneeds: key\n" + good_board},
+        {"an unknown neutral kind", "name: t\nneeds: HardBrick=Stone\n" + good_board},
+        {"a kind replaced by itself", "name: t\nneeds: Wall=Wall\n" + good_board},
+        {"an empty replacement", "name: t\nneeds: Spring=\n" + good_board},
+        {"a needed kind twice", "name: t\nneeds: Key Door Key\n" + good_board},
+        {"an empty needs line", "name: t\nneeds:\n" + good_board},
+        {"two needs lines", "name: t\nneeds: Key\nneeds: Door\n" + good_board},
     };
     for (const auto& c : cases) {
         StageSource s;

@@ -1,0 +1,619 @@
+// Measures how deep each stage is by playing it, on the game's own code, the
+// way players who have not found the idea would: a random clicker and four
+// single-minded players. A stage from the fifth on is a puzzle only when the
+// random clicker almost never clears it cleanly and no single-minded player
+// clears it at all. It also takes away each kind the stage says it needs and
+// checks that the solution then fails, measures how many frames each action
+// of the solution may move, and runs the verifier's checks.
+//
+//   probe_stages [N ...] [--attempts A] [--jobs J] [--sources DIR] [--files DIR] [--markdown]
+//   probe_stages --watch N PLAYER [ATTEMPT] [--every K]   one attempt, frame by frame
+//       PLAYER: random, flips, held, breaker or filler; ATTEMPT: the seed's index (0)
+//   probe_stages --clears N PLAYER      the indices of that player's clean clears
+//
+// Every attempt is seeded from the stage number and the attempt's index, so
+// the figures do not depend on J. Exits 1 when a stage breaks a rule.
+#include "stage_play.h"
+#include "stage_source.h"
+
+#include "fake_platform.h"
+#include "shell/game_state.h"
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int FIRST_PUZZLE_STAGE = 5; // stages before it teach and may be easy
+constexpr int FIRST_TWIST_STAGE = 15; // stages from here on need several actions
+constexpr int TWIST_MIN_ACTIONS = 5;
+constexpr double MAX_RANDOM_CLEAN = 0.01; // share of the random clicker's clean clears
+constexpr int RANDOM_ATTEMPTS = 2000;
+constexpr int FLIPPER_ATTEMPTS = 200;
+constexpr int MIN_WINDOW = 10;  // frames over which each action must still clear
+constexpr int WINDOW_SCAN = 40; // how far each way a window is measured
+const std::vector<int> SMALL_SHIFTS = {-3, 3};
+constexpr int CLICK_WAIT = 10; // click_timer must be above this for an edit
+constexpr int DEFAULT_JOBS = 2;
+
+// The random clicker: left clicks on random board pixels every 15 to 60
+// frames, each held 2 to 6 frames; a right-button hold of 10 to 40 frames
+// starts with a chance of 1 in 400 a frame.
+constexpr int CLICK_GAP_MIN = 15, CLICK_GAP_MAX = 60;
+constexpr int CLICK_HOLD_MIN = 2, CLICK_HOLD_MAX = 6;
+constexpr int RIGHT_CHANCE = 400;
+constexpr int RIGHT_HOLD_MIN = 10, RIGHT_HOLD_MAX = 40;
+// The flipper presses only the right button, 3 to 8 frames at a time, with 10
+// to 120 frames between presses.
+constexpr int FLIP_GAP_MIN = 10, FLIP_GAP_MAX = 120;
+constexpr int FLIP_HOLD_MIN = 3, FLIP_HOLD_MAX = 8;
+
+// splitmix64: small, fast, and the same numbers on every machine.
+struct Random {
+    uint64_t state;
+    uint64_t next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int between(int low, int high) { // inclusive
+        return low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
+    }
+};
+
+Random seeded(int stage, int player, int attempt) {
+    Random r{(static_cast<uint64_t>(stage) << 40) ^ (static_cast<uint64_t>(player) << 32) ^
+             static_cast<uint64_t>(attempt)};
+    r.next();
+    return r;
+}
+
+enum Player { RandomClicker, Flipper, HeldRight, Breaker, Filler, PLAYER_COUNT };
+const char* const PLAYER_NAMES[PLAYER_COUNT] = {"random", "flips", "held", "breaker", "filler"};
+
+void press_left_on_cell(int col, int row) {
+    fake.mouse_buttons |= LEFT_BUTTON;
+    fake.mouse_x = col * CELL_PIXELS + CELL_PIXELS / 2;
+    fake.mouse_y = row * CELL_PIXELS + CELL_PIXELS / 2;
+}
+
+bool edit_allowed_this_frame() {
+    return game.click_timer + 1 > CLICK_WAIT; // the play step counts up before it checks
+}
+
+int player_col() {
+    return static_cast<int>(game.player.x + game.player.width / 2) / CELL_PIXELS;
+}
+int player_row() {
+    return static_cast<int>(game.player.y + game.player.height / 2) / CELL_PIXELS;
+}
+
+InputDriver random_clicker(Random& rng) {
+    struct State {
+        int next_click = 0, click_end = 0, x = 0, y = 0, right_end = 0;
+    };
+    State st;
+    st.next_click = rng.between(CLICK_GAP_MIN, CLICK_GAP_MAX);
+    return [&rng, st](int f) mutable {
+        release_mouse();
+        if (f >= st.next_click) {
+            st.click_end = f + rng.between(CLICK_HOLD_MIN, CLICK_HOLD_MAX);
+            st.x = rng.between(0, BOARD_PIXELS - 1);
+            st.y = rng.between(0, BOARD_PIXELS - 1);
+            st.next_click = f + rng.between(CLICK_GAP_MIN, CLICK_GAP_MAX);
+        }
+        if (f < st.click_end) {
+            fake.mouse_buttons |= LEFT_BUTTON;
+            fake.mouse_x = st.x;
+            fake.mouse_y = st.y;
+        }
+        if (f >= st.right_end && rng.between(1, RIGHT_CHANCE) == 1)
+            st.right_end = f + rng.between(RIGHT_HOLD_MIN, RIGHT_HOLD_MAX);
+        if (f < st.right_end) fake.mouse_buttons |= RIGHT_BUTTON;
+    };
+}
+
+InputDriver flipper(Random& rng) {
+    struct State {
+        int next_press = 0, press_end = 0;
+    };
+    State st;
+    st.next_press = rng.between(FLIP_GAP_MIN, FLIP_GAP_MAX);
+    return [&rng, st](int f) mutable {
+        release_mouse();
+        if (f >= st.next_press) {
+            st.press_end = f + rng.between(FLIP_HOLD_MIN, FLIP_HOLD_MAX);
+            st.next_press = st.press_end + rng.between(FLIP_GAP_MIN, FLIP_GAP_MAX);
+        }
+        if (f < st.press_end) fake.mouse_buttons |= RIGHT_BUTTON;
+    };
+}
+
+InputDriver held_right() {
+    return [](int) {
+        release_mouse();
+        fake.mouse_buttons = RIGHT_BUTTON;
+    };
+}
+
+// Clicks the brick nearest the walker whenever an edit may happen; hard
+// bricks count once a pickaxe is held.
+InputDriver breaker() {
+    return [](int) {
+        release_mouse();
+        if (!edit_allowed_this_frame()) return;
+        int best = -1, best_col = 0, best_row = 0;
+        for (int c = 0; c < BOARD_SIZE; c++)
+            for (int r = 0; r < BOARD_SIZE; r++) {
+                int kind = cell_kind(board_cell(c, r));
+                if (kind != Brick && !(kind == HardBrick && game.pickaxes > 0)) continue;
+                int dc = c - player_col(), dr = r - player_row();
+                int distance = dc * dc + dr * dr;
+                if (best < 0 || distance < best) best = distance, best_col = c, best_row = r;
+            }
+        if (best >= 0) press_left_on_cell(best_col, best_row);
+    };
+}
+
+// Fills the empty cell the walker is about to step onto: the one ahead of
+// its feet, below them or above them on the ceiling.
+InputDriver filler() {
+    return [](int) {
+        release_mouse();
+        if (!edit_allowed_this_frame() || game.block_stock <= 0) return;
+        const Actor& p = game.player;
+        float heading = p.vx != 0 ? p.vx : p.saved_vx;
+        int col = player_col() + (heading < 0 ? -1 : 1);
+        int row = player_row() + (p.ceiling ? -1 : 1);
+        if (cell_kind(board_cell(col, row)) != Empty) return;
+        for (const Actor& e : game.enemies) // a click on an enemy places nothing
+            if (e.alive > 0 && static_cast<int>(e.x + e.width / 2) / CELL_PIXELS == col &&
+                static_cast<int>(e.y + e.height / 2) / CELL_PIXELS == row)
+                return;
+        press_left_on_cell(col, row);
+    };
+}
+
+// The state right after entering a stage, so that every attempt starts from
+// it without the file reads and writes of entering.
+struct Snapshot {
+    GameState game;
+    FakePlatform fake;
+};
+
+std::vector<Snapshot> snapshots; // one per probed stage, in order
+
+Outcome play_snapshot(size_t index, const InputDriver& inputs, int max_frames) {
+    game = snapshots[index].game;
+    fake = snapshots[index].fake;
+    return play_from_here(inputs, max_frames);
+}
+
+struct Job {
+    int stage_index;
+    int player;
+    int attempt;
+};
+
+struct JobResult {
+    int8_t what; // Outcome::What
+    int8_t clean;
+    int8_t done;
+    int32_t frames; // play frames the attempt ran
+};
+
+Outcome play_job(const std::vector<StageSource>& stages, const Job& job,
+                 const std::function<void(int)>& each_frame = {}) {
+    Random rng = seeded(stages[job.stage_index].number, job.player, job.attempt);
+    InputDriver driver;
+    switch (job.player) {
+    case RandomClicker: driver = random_clicker(rng); break;
+    case Flipper: driver = flipper(rng); break;
+    case HeldRight: driver = held_right(); break;
+    case Breaker: driver = breaker(); break;
+    default: driver = filler(); break;
+    }
+    game = snapshots[job.stage_index].game;
+    fake = snapshots[job.stage_index].fake;
+    return play_from_here(driver, CLOCK_FRAMES, each_frame);
+}
+
+// Runs the jobs in `workers` processes (the game is one record per process),
+// each taking every workers-th job; the results come back through shared memory.
+bool run_jobs(const std::vector<StageSource>& stages, const std::vector<Job>& jobs, int workers,
+              std::vector<JobResult>& results) {
+    size_t bytes = std::max<size_t>(1, jobs.size() * sizeof(JobResult));
+    void* shared = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return false;
+    auto* out = static_cast<JobResult*>(shared);
+    std::fflush(stdout);
+    std::vector<pid_t> children;
+    for (int w = 0; w < workers; w++) {
+        pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            for (size_t j = static_cast<size_t>(w); j < jobs.size(); j += workers) {
+                Outcome o = play_job(stages, jobs[j]);
+                out[j] = {static_cast<int8_t>(o.what), static_cast<int8_t>(clean_clear(o)), 1,
+                          o.frame + 1};
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    bool ok = static_cast<int>(children.size()) == workers;
+    for (pid_t pid : children) {
+        int status = 0;
+        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    results.assign(out, out + jobs.size());
+    munmap(shared, bytes);
+    for (const JobResult& r : results) ok = ok && r.done;
+    return ok;
+}
+
+const char* const ROW_FORMAT = "%5s %7s %-18s %-16s %7s %6s %7s %6s  %s\n";
+
+struct Window {
+    int earliest = 0, latest = 0; // shifts that still clear, around the written frame
+    int frames() const { return latest - earliest + 1; }
+};
+
+struct StageReport {
+    std::string broken; // the rules it breaks, "" when none
+    std::string board_difference;
+    Outcome solved, idle;
+    bool snapshot_agrees = true;
+    int shifts_tolerated = 0;
+    std::vector<Window> windows;
+    std::vector<int> unneeded;                   // inputs the solution passes without
+    std::vector<std::pair<int, bool>> ablations; // kind, and whether the solution failed without it
+    std::vector<std::string> needs_off_board;
+    int random_clean = 0, random_attempts = 0;
+    int random_ends[Outcome::NoStart + 1] = {};
+    int player_clears[PLAYER_COUNT] = {};
+    int player_attempts[PLAYER_COUNT] = {};
+};
+
+bool overlaps_other_left(const std::vector<StageInput>& inputs, size_t i) {
+    const StageInput& a = inputs[i];
+    if (a.kind == StageInput::Right) return false;
+    for (size_t j = 0; j < inputs.size(); j++) {
+        const StageInput& b = inputs[j];
+        if (j == i || b.kind == StageInput::Right) continue;
+        if (a.frame < b.frame + b.hold && b.frame < a.frame + a.hold) return true;
+    }
+    return false;
+}
+
+// The frames over which input i alone may move and the solution still passes.
+Window action_window(size_t index, const StageSource& s, size_t i) {
+    std::vector<StageInput> moved = s.solution;
+    auto passes_at = [&](int shift) {
+        moved[i].frame = s.solution[i].frame + shift;
+        if (moved[i].frame < 0 || overlaps_other_left(moved, i)) return false;
+        return solution_passes(play_snapshot(index, solution_driver(moved), MAX_FRAMES));
+    };
+    Window w;
+    if (!passes_at(0)) return Window{0, -1};
+    while (w.earliest > -WINDOW_SCAN && passes_at(w.earliest - 1)) w.earliest--;
+    while (w.latest < WINDOW_SCAN && passes_at(w.latest + 1)) w.latest++;
+    return w;
+}
+
+// Writes the stage file with the kind replaced, plays the solution in it and
+// puts the file back.
+bool solution_fails_without(const StageSource& s, const NeededKind& need) {
+    std::string path = stage_file_path("date/stages", s.number);
+    std::ofstream(path, std::ios::binary)
+        << stage_file_text(without_kind(s, need.code, need.neutral));
+    Outcome o = play_stage(s.number, s.solution);
+    std::ofstream(path, std::ios::binary) << stage_file_text(s);
+    return !(clean_clear(o) && o.frame < CLOCK_FRAMES);
+}
+
+void check_alone(size_t index, const StageSource& s, StageReport& r) {
+    r.board_difference = loaded_board_difference(s);
+    r.solved = play_stage(s.number, s.solution);
+    r.idle = play_stage(s.number, {});
+    Outcome again = play_snapshot(index, solution_driver(s.solution), MAX_FRAMES);
+    r.snapshot_agrees = again.what == r.solved.what && again.frame == r.solved.frame;
+    for (int shift : SMALL_SHIFTS)
+        r.shifts_tolerated +=
+            solution_passes(play_snapshot(index, solution_driver(s.solution, shift), MAX_FRAMES));
+    for (size_t i = 0; i < s.solution.size(); i++) {
+        r.windows.push_back(action_window(index, s, i));
+        std::vector<StageInput> fewer = s.solution;
+        fewer.erase(fewer.begin() + static_cast<long>(i));
+        if (solution_passes(play_snapshot(index, solution_driver(fewer), MAX_FRAMES)))
+            r.unneeded.push_back(static_cast<int>(i));
+    }
+    std::vector<int> on_board = kinds_used(s);
+    for (const NeededKind& need : s.needs) {
+        if (std::find(on_board.begin(), on_board.end(), need.code) == on_board.end())
+            r.needs_off_board.push_back(legend_by_code(need.code)->name);
+        r.ablations.push_back({need.code, solution_fails_without(s, need)});
+    }
+}
+
+void add_broken(StageReport& r, const std::string& rule) {
+    r.broken += (r.broken.empty() ? "" : "; ") + rule;
+}
+
+void judge(const StageSource& s, StageReport& r) {
+    if (!r.board_difference.empty()) add_broken(r, "board differs: " + r.board_difference);
+    if (!r.snapshot_agrees) add_broken(r, "a replayed start differs from a fresh one");
+    if (!solution_passes(r.solved))
+        add_broken(r, std::string("solution ") + describe(r.solved.what) + " (time left " +
+                          std::to_string(r.solved.time_left) + ")");
+    if (r.idle.what == Outcome::Cleared) add_broken(r, "clears with no input");
+    if (r.shifts_tolerated != static_cast<int>(SMALL_SHIFTS.size()))
+        add_broken(r, "fails with all inputs moved by 3 frames");
+    for (size_t i = 0; i < r.windows.size(); i++)
+        if (r.windows[i].frames() < MIN_WINDOW)
+            add_broken(r, "input " + std::to_string(i) + " has a window of " +
+                              std::to_string(std::max(0, r.windows[i].frames())) + " frames");
+    for (int i : r.unneeded) add_broken(r, "input " + std::to_string(i) + " is not needed");
+    if (s.needs.empty()) add_broken(r, "no needs line");
+    for (const std::string& name : r.needs_off_board) add_broken(r, name + " is not on the board");
+    for (auto [code, failed] : r.ablations)
+        if (!failed) add_broken(r, std::string("clears without ") + legend_by_code(code)->name);
+    if (s.number >= FIRST_TWIST_STAGE && static_cast<int>(s.solution.size()) < TWIST_MIN_ACTIONS)
+        add_broken(r, "fewer than " + std::to_string(TWIST_MIN_ACTIONS) + " actions");
+    if (s.number < FIRST_PUZZLE_STAGE) return;
+    if (r.random_clean >= MAX_RANDOM_CLEAN * r.random_attempts)
+        add_broken(r, "random clicking clears " + std::to_string(r.random_clean) + " of " +
+                          std::to_string(r.random_attempts));
+    for (int p = Flipper; p < PLAYER_COUNT; p++)
+        if (r.player_clears[p] > 0)
+            add_broken(r, std::string("the ") + PLAYER_NAMES[p] + " clears it");
+}
+
+std::string windows_text(const StageReport& r) {
+    std::string text;
+    for (const Window& w : r.windows) {
+        if (!text.empty()) text += " ";
+        int frames = std::max(0, w.frames());
+        text += std::to_string(frames);
+        if (w.earliest == -WINDOW_SCAN || w.latest == WINDOW_SCAN) text += "+";
+    }
+    return text.empty() ? "-" : text;
+}
+
+std::string ablation_text(const StageReport& r) {
+    std::string text;
+    for (auto [code, failed] : r.ablations)
+        text += std::string(text.empty() ? "" : " ") + legend_by_code(code)->name +
+                (failed ? ":fails" : ":STILL-CLEARS");
+    return text.empty() ? "none named" : text;
+}
+
+std::string player_text(const StageReport& r, int p) {
+    if (r.player_attempts[p] == 1) return r.player_clears[p] ? "clears" : "no";
+    return std::to_string(r.player_clears[p]) + "/" + std::to_string(r.player_attempts[p]);
+}
+
+// Which kinds decide a solution in some probed stage: only meaningful when
+// all twenty are probed. Wall, Start, Goal, Empty frame every stage; Jewel is
+// a bonus and MoveTarget is made by the game.
+std::string kinds_that_never_decide(const std::vector<StageReport>& reports) {
+    std::string missing;
+    for (const LegendEntry& e : stage_legend()) {
+        if (e.code == Empty || e.code == Wall || e.code == Start || e.code == Goal ||
+            e.code == Jewel || e.code == MoveTarget)
+            continue;
+        bool decides = false;
+        for (const StageReport& r : reports)
+            for (auto [code, failed] : r.ablations) decides = decides || (code == e.code && failed);
+        if (!decides) missing += std::string(" ") + e.name;
+    }
+    return missing;
+}
+
+struct Args {
+    std::vector<int> numbers;
+    int attempts = RANDOM_ATTEMPTS;
+    int jobs = DEFAULT_JOBS;
+    std::string sources = "tools/stages/src";
+    std::string files = "date/stages";
+    bool markdown = false;
+    int watch_player = -1, watch_attempt = 0, every = 1;
+    bool list_clears = false;
+};
+
+int player_by_name(const char* name) {
+    for (int p = 0; p < PLAYER_COUNT; p++)
+        if (std::string(name) == PLAYER_NAMES[p]) return p;
+    return -1;
+}
+
+bool parse_args(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--attempts" && v)
+            a.attempts = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--jobs" && v)
+            a.jobs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--sources" && v)
+            a.sources = argv[++i];
+        else if (arg == "--files" && v)
+            a.files = argv[++i];
+        else if (arg == "--markdown")
+            a.markdown = true;
+        else if ((arg == "--watch" || arg == "--clears") && i + 2 < argc) {
+            a.numbers.push_back(std::atoi(argv[++i]));
+            a.watch_player = player_by_name(argv[++i]);
+            a.list_clears = arg == "--clears";
+            if (a.watch_player < 0) return false;
+            if (!a.list_clears && i + 1 < argc && argv[i + 1][0] != '-')
+                a.watch_attempt = std::atoi(argv[++i]);
+        } else if (arg == "--every" && v)
+            a.every = std::max(1, std::atoi(argv[++i]));
+        else if (std::atoi(arg.c_str()) >= 1 && std::atoi(arg.c_str()) <= 20)
+            a.numbers.push_back(std::atoi(arg.c_str()));
+        else {
+            std::fprintf(stderr, "usage: probe_stages [N ...] [--attempts A] [--jobs J] "
+                                 "[--sources DIR] [--files DIR] [--markdown]\n"
+                                 "       probe_stages --watch N PLAYER [ATTEMPT] [--every K]\n"
+                                 "       probe_stages --clears N PLAYER [--attempts A]\n");
+            return false;
+        }
+    }
+    if (a.numbers.empty())
+        for (int n = 1; n <= 20; n++) a.numbers.push_back(n);
+    return true;
+}
+
+// For designers: how one player's attempt goes, or which attempts clear.
+int watch(const std::vector<StageSource>& stages, const Args& a) {
+    if (a.list_clears) {
+        int attempts = a.watch_player == RandomClicker ? a.attempts
+                       : a.watch_player == Flipper     ? FLIPPER_ATTEMPTS
+                                                       : 1;
+        int clears = 0;
+        for (int k = 0; k < attempts; k++) {
+            Outcome o = play_job(stages, {0, a.watch_player, k});
+            if (!clean_clear(o)) continue;
+            clears++;
+            std::printf("attempt %d clears at frame %d\n", k, o.frame);
+        }
+        std::printf("%d of %d attempts clear\n", clears, attempts);
+        return 0;
+    }
+    Outcome o = play_job(stages, {0, a.watch_player, a.watch_attempt}, [&a](int f) {
+        if (f % a.every == 0) print_trace_line(f);
+    });
+    std::printf("stage %d, %s attempt %d: %s at frame %d, time left %d\n", stages[0].number,
+                PLAYER_NAMES[a.watch_player], a.watch_attempt, describe(o.what), o.frame,
+                o.time_left);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!parse_args(argc, argv, a)) return 2;
+    std::vector<StageSource> stages;
+    if (!read_stage_sources(a.sources, a.files, a.numbers, stages)) return 1;
+    std::string scratch = enter_scratch_folder(a.files);
+    if (scratch.empty()) return 1;
+    auto started = std::chrono::steady_clock::now();
+
+    for (const StageSource& s : stages) {
+        if (!enter_stage(s.number)) {
+            std::printf("stage %2d did not start\n", s.number);
+            leave_scratch_folder(scratch);
+            return 1;
+        }
+        snapshots.push_back({game, fake});
+    }
+    if (a.watch_player >= 0) {
+        int status = watch(stages, a);
+        leave_scratch_folder(scratch);
+        return status;
+    }
+    std::vector<StageReport> reports(stages.size());
+    for (size_t i = 0; i < stages.size(); i++) check_alone(i, stages[i], reports[i]);
+    // What a stage hands on to the next is played with only when they follow each other.
+    bool consecutive = true;
+    for (size_t i = 1; i < stages.size(); i++)
+        consecutive = consecutive && stages[i].number == stages[i - 1].number + 1;
+    bool chain_ok = !consecutive || play_chain(stages) == 0;
+
+    std::vector<Job> jobs;
+    for (int i = 0; i < static_cast<int>(stages.size()); i++) {
+        for (int k = 0; k < a.attempts; k++) jobs.push_back({i, RandomClicker, k});
+        for (int k = 0; k < FLIPPER_ATTEMPTS; k++) jobs.push_back({i, Flipper, k});
+        for (int p = HeldRight; p < PLAYER_COUNT; p++) jobs.push_back({i, p, 0});
+    }
+    std::vector<JobResult> results;
+    if (!run_jobs(stages, jobs, a.jobs, results)) {
+        std::printf("a worker process failed\n");
+        leave_scratch_folder(scratch);
+        return 1;
+    }
+    for (size_t j = 0; j < jobs.size(); j++) {
+        StageReport& r = reports[jobs[j].stage_index];
+        int p = jobs[j].player;
+        r.player_attempts[p]++;
+        r.player_clears[p] += results[j].clean;
+        if (p == RandomClicker) {
+            r.random_attempts++;
+            r.random_clean += results[j].clean;
+            r.random_ends[results[j].what]++;
+        }
+    }
+    long frames = play_frames_run();
+    for (const JobResult& r : results) frames += r.frames;
+    int failures = 0;
+    for (size_t i = 0; i < stages.size(); i++) {
+        judge(stages[i], reports[i]);
+        failures += !reports[i].broken.empty();
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    if (a.markdown)
+        std::printf("| stage | actions | windows (frames) | random clean | flips | held right | "
+                    "breaker | filler | without a needed kind | rules |\n"
+                    "|---|---|---|---|---|---|---|---|---|---|\n");
+    else
+        std::printf(ROW_FORMAT, "stage", "actions", "windows", "random clean", "flips", "held",
+                    "breaker", "filler", "without a needed kind");
+    for (size_t i = 0; i < stages.size(); i++) {
+        const StageSource& s = stages[i];
+        const StageReport& r = reports[i];
+        double rate = 100.0 * r.random_clean / std::max(1, r.random_attempts);
+        char random_text[40];
+        std::snprintf(random_text, sizeof random_text, "%d/%d (%.2f%%)", r.random_clean,
+                      r.random_attempts, rate);
+        if (a.markdown) {
+            std::printf("| %d | %zu | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.number,
+                        s.solution.size(), windows_text(r).c_str(), random_text,
+                        player_text(r, Flipper).c_str(), player_text(r, HeldRight).c_str(),
+                        player_text(r, Breaker).c_str(), player_text(r, Filler).c_str(),
+                        ablation_text(r).c_str(), r.broken.empty() ? "all kept" : r.broken.c_str());
+            continue;
+        }
+        std::printf(ROW_FORMAT, std::to_string(s.number).c_str(),
+                    std::to_string(s.solution.size()).c_str(), windows_text(r).c_str(), random_text,
+                    player_text(r, Flipper).c_str(), player_text(r, HeldRight).c_str(),
+                    player_text(r, Breaker).c_str(), player_text(r, Filler).c_str(),
+                    ablation_text(r).c_str());
+        std::printf("      random attempts ended: %d cleared clean, %d fell, %d hit an enemy, %d "
+                    "spiked, %d ran out of clock\n",
+                    r.random_clean, r.random_ends[Outcome::Fell], r.random_ends[Outcome::Hit],
+                    r.random_ends[Outcome::Spiked], r.random_ends[Outcome::Timeout]);
+        std::printf("      %s\n",
+                    r.broken.empty() ? "keeps every rule" : ("BREAKS: " + r.broken).c_str());
+    }
+    if (!chain_ok) failures++;
+    if (!a.markdown) {
+        if (stages.size() == 20) {
+            std::string missing = kinds_that_never_decide(reports);
+            std::printf("kinds that decide no solution:%s\n",
+                        missing.empty() ? " none" : missing.c_str());
+            failures += !missing.empty();
+        }
+        std::printf(
+            "%ld play frames in %.1f s with %d worker(s); %zu stage(s), %d breaking a rule%s\n",
+            frames, seconds, a.jobs, stages.size(), failures,
+            chain_ok ? "" : " (the chain of solutions fails)");
+    }
+    leave_scratch_folder(scratch);
+    return failures ? 1 : 0;
+}
