@@ -9,7 +9,8 @@
 # - the file list is exactly the program, the data folder of SOURCE_DIR
 #   (byte for byte, without a save file), the desktop entry, the icons, the
 #   metainfo, the man page and the copyright and changelog;
-# - the program is a stripped executable; the desktop entry starts it by a
+# - the program is a stripped executable built to look for its data where
+#   the package puts it; the desktop entry starts it by a
 #   path inside the package and names an icon the package holds at the sizes
 #   of its folders;
 # - desktop-file-validate, appstreamcli validate --no-net, lintian (no errors).
@@ -80,6 +81,9 @@ if [ -f "$ROOT/$BIN" ]; then
     kind=$(file -b "$ROOT/$BIN")
     grep -q 'ELF .* executable' <<<"$kind" || fail "$BIN is not an ELF executable: $kind"
     grep -q ', stripped' <<<"$kind" || fail "$BIN is not stripped: $kind"
+    # Built for this prefix: the program looks for its data where the package puts it.
+    grep -qa "/${DATA%/date}" "$ROOT/$BIN" ||
+        fail "$BIN does not look for its data in /${DATA%/date} (built for another prefix?)"
 fi
 
 # ---- desktop entry and icons ----
