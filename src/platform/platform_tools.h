@@ -14,6 +14,10 @@ const char* platform_pacing_rule();
 // The rule chosen at start-up: 1 (vsync) when the renderer has vsync and the
 // display runs at about 60 Hz (refresh_hz 0: unknown).
 int platform_pacing_prefers_vsync(int renderer_vsync, int refresh_hz);
+// Replaces the clock present paces by: `now` gives nanoseconds of a steady
+// clock, `sleep_until` waits until such a time. Null restores the system's
+// monotonic clock. Tests pace against a made-up clock with it.
+void platform_set_pacing_clock(int64_t (*now)(), void (*sleep_until)(int64_t));
 // Switches to the vsync rule as if the display had reported it; present
 // still checks that presents really wait, and falls back to the timer.
 void platform_assume_vsync();
@@ -22,6 +26,14 @@ void platform_assume_vsync();
 int platform_read_frame(uint32_t* pixels);
 // Saves the draw target as a PNG file at `path` (a host path). 0 on success.
 int platform_save_frame_png(const char* path);
+// Copies what the window shows (after the last present) into `pixels`,
+// `width` by `height` from its top left, as 0xAARRGGBB. 0 on success.
+int platform_read_window(uint32_t* pixels, int width, int height);
+// Shows what a paused game shows: the last presented frame dimmed, with a
+// caption.
+void platform_show_held_picture();
+// 1 while the window covers the screen.
+int platform_fullscreen();
 // The SDL id of the game window (0 when none), for tests that drive the mouse.
 uint32_t platform_window_id();
 

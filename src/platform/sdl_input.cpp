@@ -1,6 +1,7 @@
 // The pad (keyboard and first game controller as a bit set) and the mouse.
 #include "platform/platform.h"
 #include "platform/sdl_internal.h"
+#include "platform/window_view.h"
 
 #include <array>
 
@@ -226,9 +227,15 @@ int32_t platform_read_pad() {
     return static_cast<int32_t>(bits) | controller_bits();
 }
 
+// The window may show the picture scaled: the game sees picture pixels.
 void platform_read_mouse(int32_t* x, int32_t* y) {
     int mx = 0, my = 0;
-    if (sdl.started) SDL_GetMouseState(&mx, &my);
+    if (sdl.started) {
+        int window_x = 0, window_y = 0, width = 0, height = 0;
+        SDL_GetMouseState(&window_x, &window_y);
+        SDL_GetWindowSize(sdl.window, &width, &height);
+        window_to_picture(picture_rect(width, height), window_x, window_y, &mx, &my);
+    }
     if (x) *x = mx;
     if (y) *y = my;
 }

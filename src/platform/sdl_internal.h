@@ -8,10 +8,18 @@
 struct SdlLayer {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The game draws into one of two 600 by 400 pictures while the other
+    // holds the frame last shown, which a pause keeps on screen. Both null
+    // when the renderer has no target textures: the game then draws straight
+    // into the window, unscaled.
+    SDL_Texture* pictures[2] = {nullptr, nullptr};
+    int drawing = 0; // index of the picture the game draws into
     bool started = false;
     bool closed = false;     // the user has closed the window: stays so
     bool focus_lost = false; // set by an explicit focus-lost event only
     bool minimised = false;
+    bool paused = false; // by the player's key; the window's focus pauses as well
+    bool muted = false;
     int32_t blend_mode = 0;       // 0 plain, 1 alpha, 2 additive
     int32_t blend_strength = 255; // already clamped to 0..255
     int32_t image_file_reads = 0;
@@ -30,3 +38,9 @@ void sound_close();
 void input_open();
 void input_close();
 void pacing_open();
+
+// While the game is held: effects and music stand still; muted: silent.
+void sound_pause(bool paused);
+void sound_mute(bool muted);
+// Draws `text` with its centre at (cx, cy) of the current draw target.
+void text_draw_centred(int cx, int cy, uint32_t colour, const char* text);

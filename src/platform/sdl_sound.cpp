@@ -7,6 +7,7 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -63,10 +64,16 @@ void sound_open() {
     channels_used = 0;
     last_channel = -1;
     file_loads = 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "brickwalk: no sound device (%s); playing without sound\n",
+                     SDL_GetError());
+        return;
+    }
     choose_soundfont();
     Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "brickwalk: no sound device (%s); playing without sound\n",
+                     Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -139,6 +146,24 @@ void platform_play_music(const char* file_name) {
         found = music_by_name.emplace(file_name, Mix_LoadMUS(path.c_str())).first;
     }
     if (found->second) Mix_PlayMusic(found->second, -1);
+}
+
+void sound_pause(bool paused) {
+    if (!audio_open) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+// The master volume covers channels allocated later too.
+void sound_mute(bool muted) {
+    if (!audio_open) return;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 int platform_audio_open() {

@@ -161,3 +161,11 @@ void platform_draw_text(int32_t x, int32_t y, uint32_t colour, const char* forma
     SDL_Rect target{x, y, entry->width, entry->height};
     SDL_RenderCopy(sdl.renderer, entry->texture, nullptr, &target);
 }
+
+void text_draw_centred(int cx, int cy, uint32_t colour, const char* text) {
+    if (!sdl.started || !font || !text || !*text) return;
+    const CachedText* entry = rendered(text, colour & 0xFFFFFF);
+    if (!entry) return;
+    SDL_Rect target{cx - entry->width / 2, cy - entry->height / 2, entry->width, entry->height};
+    SDL_RenderCopy(sdl.renderer, entry->texture, nullptr, &target);
+}

@@ -1,54 +1,71 @@
-// Start-up and shut-down, window messages, frame pacing and presentation,
-// random numbers.
+// Start-up and shut-down, window messages (pause, fullscreen, mute), frame
+// pacing and presentation of the picture scaled to the window, random
+// numbers.
+#include "platform/frame_pacer.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "platform/sdl_internal.h"
+#include "platform/window_view.h"
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <random>
+#include <string>
 
 SdlLayer sdl;
 
 static std::mt19937 random_source;
 
+// --- the clock the pacing runs on ---
+
+static int64_t system_now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
+}
+
+// Sleeps to an absolute time: no error adds up from frame to frame, and no
+// core spins while the game waits.
+static void system_sleep_until(int64_t time) {
+    timespec until{static_cast<time_t>(time / nanoseconds_per_second),
+                   static_cast<long>(time % nanoseconds_per_second)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
+}
+
+static struct {
+    int64_t (*now)() = system_now;
+    void (*sleep_until)(int64_t) = system_sleep_until;
+} pacing_clock;
+
+void platform_set_pacing_clock(int64_t (*now)(), void (*sleep_until)(int64_t)) {
+    pacing_clock.now = now ? now : system_now;
+    pacing_clock.sleep_until = sleep_until ? sleep_until : system_sleep_until;
+}
+
 // --- pacing ---
 // With vsync on a display of about 60 Hz, present itself waits for the
-// refresh. Anywhere else frames are paced from the performance counter
-// against an absolute schedule, so slow frames are caught up and no error
-// accumulates.
+// refresh. Anywhere else present sleeps to a steady 60 a second schedule.
 static struct {
     bool paced = true;
     bool use_vsync = false;
-    uint64_t frequency = 1;
-    uint64_t base = 0;   // counter value at frame 0 of the schedule
-    uint64_t frames = 0; // frames presented since `base`
-    int checked = 0;     // frames of the current check that vsync waits
-    uint64_t check_start = 0;
+    FrameTimer timer;
+    VsyncCheck check;
 } pacing;
-
-static const int frame_rate = 60;
-static const int vsync_check_frames = 60;
-
-static uint64_t schedule_time(uint64_t frame) {
-    return pacing.base + frame * pacing.frequency / frame_rate;
-}
-
-static void restart_schedule() {
-    pacing.base = SDL_GetPerformanceCounter();
-    pacing.frames = 0;
-}
 
 static void use_timer() {
     pacing.use_vsync = false;
     // A display far from 60 Hz would otherwise add its own waits.
     SDL_RenderSetVSync(sdl.renderer, 0);
-    restart_schedule();
+    frame_timer_restart(&pacing.timer);
 }
 
 void pacing_open() {
-    pacing.frequency = SDL_GetPerformanceFrequency();
-    pacing.checked = 0;
+    pacing.timer = FrameTimer{};
+    pacing.check = VsyncCheck{};
     SDL_RendererInfo info;
     bool vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 &&
                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -56,72 +73,43 @@ void pacing_open() {
     int display = SDL_GetWindowDisplayIndex(sdl.window);
     int refresh = 0;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
-    if (platform_pacing_prefers_vsync(vsync, refresh)) {
+    if (pacing_prefers_vsync(vsync, refresh)) {
         pacing.use_vsync = true;
     } else {
         use_timer();
     }
 }
 
-// Vsync paces the game only where one refresh is one game frame: about 60 Hz
-// (59.94 Hz displays report 59 or 60). An unknown rate reads as 0.
 int platform_pacing_prefers_vsync(int renderer_vsync, int refresh_hz) {
-    return renderer_vsync && refresh_hz >= 57 && refresh_hz <= 63 ? 1 : 0;
+    return pacing_prefers_vsync(renderer_vsync != 0, refresh_hz) ? 1 : 0;
 }
 
 void platform_assume_vsync() {
     if (!sdl.started) return;
     pacing.use_vsync = true;
-    pacing.checked = 0;
+    pacing.check = VsyncCheck{};
 }
 
-// Sleeps most of the wait in whole milliseconds, then spins the last bit,
-// since a sleep may overshoot by a millisecond or more.
-static void wait_until(uint64_t target) {
-    const uint64_t spin = pacing.frequency * 2 / 1000;
-    for (;;) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (now >= target) return;
-        uint64_t left = target - now;
-        if (left > spin) SDL_Delay(static_cast<Uint32>((left - spin) * 1000 / pacing.frequency));
-    }
+// After the game was held (paused, in the background) the next frame starts
+// a fresh schedule and a fresh check.
+static void pacing_resume() {
+    frame_timer_restart(&pacing.timer);
+    pacing.check = VsyncCheck{};
 }
 
 static void present_timed() {
-    uint64_t next = schedule_time(pacing.frames + 1);
-    uint64_t now = SDL_GetPerformanceCounter();
-    // Far behind (the window was in the background, or a long stall): start
-    // a new schedule instead of racing through the missed frames.
-    if (now > next + pacing.frequency / 6) {
-        restart_schedule();
-    } else {
-        wait_until(next);
-        pacing.frames++;
-    }
+    // The picture's work is done before the sleep, so the present itself
+    // lands close to the deadline.
+    SDL_RenderFlush(sdl.renderer);
+    int64_t now = pacing_clock.now();
+    int64_t deadline = frame_timer_deadline(&pacing.timer, now);
+    if (deadline > now) pacing_clock.sleep_until(deadline);
     SDL_RenderPresent(sdl.renderer);
 }
 
 static void present_vsync() {
     SDL_RenderPresent(sdl.renderer);
-    // Some drivers report vsync but do not wait, or stop waiting later (a
-    // hidden window on some compositors): whenever a second's worth of
-    // presents ran faster than 75 a second, pace by the timer for good.
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (pacing.checked == 0) pacing.check_start = now;
-    if (++pacing.checked < vsync_check_frames) return;
-    pacing.checked = 0;
-    if (now - pacing.check_start < (vsync_check_frames - 1) * pacing.frequency / 75) use_timer();
-}
-
-void platform_present() {
-    if (!sdl.started) return;
-    if (!pacing.paced) {
-        SDL_RenderPresent(sdl.renderer);
-    } else if (pacing.use_vsync) {
-        present_vsync();
-    } else {
-        present_timed();
-    }
+    if (vsync_check_fails(&pacing.check, pacing_clock.now())) use_timer();
 }
 
 void platform_set_paced(int on) {
@@ -129,12 +117,73 @@ void platform_set_paced(int on) {
     if (!sdl.started) return;
     if (pacing.use_vsync)
         SDL_RenderSetVSync(sdl.renderer, pacing.paced ? 1 : 0);
-    else if (pacing.paced)
-        restart_schedule();
+    else
+        frame_timer_restart(&pacing.timer);
 }
 
 const char* platform_pacing_rule() {
     return pacing.use_vsync ? "vsync" : "timer";
+}
+
+// --- the picture in the window ---
+
+static SDL_Texture* drawn_picture() {
+    return sdl.pictures[sdl.drawing];
+}
+static SDL_Texture* shown_picture() {
+    return sdl.pictures[sdl.drawing ^ 1];
+}
+
+// Copies `picture` into the window at its scale, black bars around.
+static void put_picture_in_window(SDL_Texture* picture) {
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
+    PictureRect rect = picture_rect(width, height);
+    SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, picture, nullptr, &target);
+}
+
+static bool open_pictures() {
+    Uint32 format = SDL_GetWindowPixelFormat(sdl.window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+    for (SDL_Texture*& picture : sdl.pictures) {
+        picture = SDL_CreateTexture(sdl.renderer, format, SDL_TEXTUREACCESS_TARGET, picture_width,
+                                    picture_height);
+        if (!picture) return false;
+        // The screen shows no alpha: a copy to the window ignores it.
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    }
+    sdl.drawing = 0;
+    return SDL_SetRenderTarget(sdl.renderer, drawn_picture()) == 0;
+}
+
+static void close_pictures() {
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    for (SDL_Texture*& picture : sdl.pictures) {
+        if (picture) SDL_DestroyTexture(picture);
+        picture = nullptr;
+    }
+}
+
+void platform_present() {
+    if (!sdl.started) return;
+    SDL_Texture* picture = drawn_picture();
+    if (picture) put_picture_in_window(picture);
+    if (!pacing.paced) {
+        SDL_RenderPresent(sdl.renderer);
+    } else if (pacing.use_vsync) {
+        present_vsync();
+    } else {
+        present_timed();
+    }
+    if (picture) {
+        sdl.drawing ^= 1;
+        SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    }
 }
 
 void platform_clear() {
@@ -143,28 +192,124 @@ void platform_clear() {
     SDL_RenderClear(sdl.renderer);
 }
 
+// --- the held picture: the last frame dimmed, with a caption ---
+
+static const Uint8 hold_dimming = 160; // alpha of the black laid over the frame
+static const char* const hold_caption = "PAUSE \u2014 Esc: resume";
+
+static void show_held_picture() {
+    if (!drawn_picture()) {
+        // Nothing kept to show: present what the window has.
+        SDL_RenderPresent(sdl.renderer);
+        return;
+    }
+    // Composed in the spare picture, which is cleared again afterwards: the
+    // game's next frame starts from a cleared picture as always.
+    SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    SDL_RenderCopy(sdl.renderer, shown_picture(), nullptr, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, hold_dimming);
+    SDL_RenderFillRect(sdl.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_NONE);
+    text_draw_centred(picture_width / 2, picture_height / 2, 0xFFFFFF, hold_caption);
+    put_picture_in_window(drawn_picture());
+    SDL_RenderPresent(sdl.renderer);
+    SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    platform_clear();
+}
+
+void platform_show_held_picture() {
+    if (sdl.started) show_held_picture();
+}
+
+int platform_read_window(uint32_t* pixels, int width, int height) {
+    if (!sdl.started || !pixels) return -1;
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    SDL_Rect area{0, 0, width, height};
+    int result =
+        SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels, width * 4);
+    if (drawn_picture()) SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    return result == 0 ? 0 : -1;
+}
+
 // --- life cycle ---
+
+static const char* gl_renderer_name(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return nullptr;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int gl_renderer = 0x1F01; // GL_RENDERER
+    return get_string ? reinterpret_cast<const char*>(get_string(gl_renderer)) : nullptr;
+}
 
 static SDL_Renderer* create_renderer(SDL_Window* window) {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer &&
+        prefer_software_renderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), gl_renderer_name(renderer))) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
+}
+
+// SDL falls back to a video driver that shows nothing when no display is
+// reachable; a game nobody can see should say so and stop. Asked for by name
+// (the tests, the benchmarks), these drivers are fine.
+static bool invisible_without_asking() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested && *requested) return false;
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+static SDL_Window* create_window() {
+    SDL_Rect usable{0, 0, picture_width, picture_height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int scale = start_scale(usable.w, usable.h);
+    // Without the high-DPI flag one window pixel is one screen pixel.
+    SDL_Window* window = SDL_CreateWindow(
+        "Brickwalk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_width * scale,
+        picture_height * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (window) SDL_SetWindowMinimumSize(window, picture_width, picture_height);
+    return window;
+}
+
+static void fail_start(const char* why) {
+    std::fprintf(stderr, "brickwalk: %s\n", why);
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    sdl = SdlLayer{};
+    SDL_Quit();
 }
 
 int platform_start() {
     if (sdl.started) return 0;
     sdl = SdlLayer{};
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
-    // Without the high-DPI flag the window keeps one pixel per drawn pixel.
-    sdl.window = SDL_CreateWindow("Brickwalk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 600,
-                                  400, SDL_WINDOW_SHOWN);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "brickwalk: cannot open a window: %s\n", SDL_GetError());
+        return -1;
+    }
+    if (invisible_without_asking()) {
+        fail_start("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+        return -1;
+    }
+    sdl.window = create_window();
     if (sdl.window) sdl.renderer = create_renderer(sdl.window);
     if (!sdl.renderer) {
-        if (sdl.window) SDL_DestroyWindow(sdl.window);
-        sdl.window = nullptr;
-        SDL_Quit();
+        std::string why = std::string("cannot open a window: ") + SDL_GetError();
+        fail_start(why.c_str());
         return -1;
+    }
+    // Without target pictures the game draws straight into the window, which
+    // then keeps the picture's size.
+    if (!open_pictures()) {
+        close_pictures();
+        SDL_SetWindowResizable(sdl.window, SDL_FALSE);
+        SDL_SetWindowSize(sdl.window, picture_width, picture_height);
     }
     IMG_Init(IMG_INIT_PNG);
     sdl.started = true;
@@ -183,6 +328,7 @@ void platform_end() {
     text_close();
     images_close();
     input_close();
+    close_pictures();
     SDL_DestroyRenderer(sdl.renderer);
     SDL_DestroyWindow(sdl.window);
     IMG_Quit();
@@ -191,6 +337,29 @@ void platform_end() {
 }
 
 // --- window messages ---
+
+static bool fullscreen() {
+    return (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+int platform_fullscreen() {
+    return sdl.started && fullscreen() ? 1 : 0;
+}
+
+// Keys of the window itself, not of the game: they act on the press.
+static void handle_key(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    SDL_Keycode code = key.keysym.sym;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (code == SDLK_ESCAPE || code == SDLK_p) {
+        sdl.paused = !sdl.paused;
+    } else if (code == SDLK_m) {
+        sdl.muted = !sdl.muted;
+        sound_mute(sdl.muted);
+    } else if (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) {
+        SDL_SetWindowFullscreen(sdl.window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
 
 static void handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
@@ -209,26 +378,61 @@ static void handle_window_event(const SDL_WindowEvent& event) {
 
 void input_handle_event(const SDL_Event& event);
 
-// The game stands still while its window is in the background: this keeps
-// handling messages until the window is active again or closed. Only an
+// Handles one message; true when the window may need drawing again.
+static bool handle_event(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        sdl.closed = true;
+    } else if (event.type == SDL_WINDOWEVENT) {
+        handle_window_event(event.window);
+        return true;
+    } else if (event.type == SDL_KEYDOWN) {
+        handle_key(event.key);
+        return true;
+    } else {
+        input_handle_event(event);
+    }
+    return false;
+}
+
+static bool held() {
+    return sdl.paused || sdl.focus_lost || sdl.minimised;
+}
+
+// How long a held game waits for messages before it looks again.
+static const int held_wait_ms = 100;
+
+// The game stands still while paused or while its window is in the
+// background: this keeps handling messages, showing the last frame dimmed
+// with a caption, until the game may go on or the window is closed. Only an
 // explicit focus-lost or minimise message counts as "in the background", so a
 // window system that never reports focus (no window manager, the dummy
 // driver) never stops the game.
 int platform_process_messages() {
     if (!sdl.started) return -1;
+    bool holding = false;
+    bool redraw = false;
     for (;;) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT)
-                sdl.closed = true;
-            else if (event.type == SDL_WINDOWEVENT)
-                handle_window_event(event.window);
-            else
-                input_handle_event(event);
+        bool got = holding ? SDL_WaitEventTimeout(&event, held_wait_ms) : SDL_PollEvent(&event);
+        while (got) {
+            redraw |= handle_event(event);
+            got = SDL_PollEvent(&event);
         }
         if (sdl.closed) return -1;
-        if (!sdl.focus_lost && !sdl.minimised) return 0;
-        SDL_Delay(1);
+        if (!held()) {
+            if (holding) {
+                sound_pause(false);
+                pacing_resume();
+            }
+            return 0;
+        }
+        if (!holding) {
+            holding = true;
+            redraw = true;
+            sound_pause(true);
+        }
+        if (redraw && !sdl.minimised) show_held_picture();
+        redraw = false;
     }
 }
 
@@ -243,22 +447,24 @@ int32_t platform_random(int32_t n) {
 
 int platform_read_frame(uint32_t* pixels) {
     if (!sdl.started || !pixels) return -1;
-    SDL_Rect area{0, 0, 600, 400};
-    return SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels, 600 * 4) == 0
+    SDL_Rect area{0, 0, picture_width, picture_height};
+    return SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels,
+                                picture_width * 4) == 0
                ? 0
                : -1;
 }
 
 int platform_save_frame_png(const char* path) {
     if (!sdl.started || !path) return -1;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, picture_width, picture_height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!frame) return -1;
     int result = -1;
     auto* pixels = static_cast<uint32_t*>(frame->pixels);
-    if (platform_read_frame(pixels) == 0 && frame->pitch == 600 * 4) {
+    if (platform_read_frame(pixels) == 0 && frame->pitch == picture_width * 4) {
         // The screen shows no alpha; a draw target that keeps one (opaque
         // draws copy the source alpha) must not punch holes in the picture.
-        for (int i = 0; i < 600 * 400; i++) pixels[i] |= 0xFF000000u;
+        for (int i = 0; i < picture_width * picture_height; i++) pixels[i] |= 0xFF000000u;
         result = IMG_SavePNG(frame, path) == 0 ? 0 : -1;
     }
     SDL_FreeSurface(frame);

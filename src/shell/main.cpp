@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+// A start that failed (no display, no window) ends with the usual failure
+// status, 1; the platform has said why on stderr.
 int main() {
-    return game_main();
+    return game_main() == 0 ? 0 : 1;
 }

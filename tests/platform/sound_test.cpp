@@ -56,15 +56,17 @@ TEST_F(Sounds, DifferentSoundsNeverShareChannels) {
 }
 
 TEST_F(Sounds, PlayReturnsAtOnceAndTheSoundEndsByItself) {
+    // Still sounding when play has returned: play did not wait for the end
+    // of a two-second sound.
+    write_wav(path("long.wav"), 2.0);
+    platform_play_sound(platform_load_sound(path("long.wav").c_str(), 3));
+    EXPECT_EQ(platform_channel_playing(platform_last_sound_channel()), 1);
+    // A short one ends by itself, however busy the machine.
     write_wav(path("short.wav"), 0.1);
-    int32_t sound = platform_load_sound(path("short.wav").c_str(), 3);
-    auto start = std::chrono::steady_clock::now();
-    platform_play_sound(sound);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-              0.08); // the sound itself lasts 0.1 s
+    platform_play_sound(platform_load_sound(path("short.wav").c_str(), 3));
     int32_t channel = platform_last_sound_channel();
     EXPECT_EQ(platform_channel_playing(channel), 1);
-    for (int i = 0; i < 100 && platform_channel_playing(channel); i++)
+    for (int i = 0; i < 1000 && platform_channel_playing(channel); i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(platform_channel_playing(channel), 0);
 }

@@ -1,11 +1,14 @@
-// The window, its messages, frame pacing, the pad, the mouse and random
-// numbers of the SDL layer, under SDL's dummy drivers.
+// The window, its messages, pause, fullscreen and scaling, the pad, the mouse
+// and random numbers of the SDL layer, under SDL's dummy drivers.
 #include "sdl_fixtures.h"
+
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
@@ -101,109 +104,268 @@ TEST_F(WindowMessages, TheWindowManagersCloseRequestClosesTheWindow) {
     EXPECT_EQ(platform_process_messages(), -1);
 }
 
+// Pushes `event` from another thread once the messages already queued have
+// been taken by the game and `delay_ms` more have passed: what comes back
+// after a hold then always arrives during the hold.
+static std::thread push_later(SDL_Event event, int delay_ms) {
+    return std::thread([event, delay_ms]() mutable {
+        while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        SDL_PushEvent(&event);
+    });
+}
+
+static SDL_Event window_event(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = platform_window_id();
+    event.window.event = what;
+    return event;
+}
+
+static SDL_Event key_press(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = platform_window_id();
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+static SDL_Event quit_event() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
 TEST_F(WindowMessages, FocusOrWindowEventsThatComeBackInOnePassDoNotStopTheGame) {
     push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
     push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
     push_window_event(SDL_WINDOWEVENT_MINIMIZED);
     push_window_event(SDL_WINDOWEVENT_RESTORED);
-    auto start = Clock::now();
+    // Were the game held, only this close, seconds later, would end the call,
+    // and with -1.
+    SDL_TimerID watchdog = SDL_AddTimer(
+        3000,
+        [](Uint32, void*) -> Uint32 {
+            push_quit();
+            return 0;
+        },
+        nullptr);
     EXPECT_EQ(platform_process_messages(), 0);
-    EXPECT_LT(seconds_since(start), 0.5);
+    SDL_RemoveTimer(watchdog);
 }
 
-// While the window is in the background the call holds the game; another
-// thread brings the window back (or closes it) after a while.
-TEST_F(WindowMessages, HoldTheGameWhileTheWindowIsInTheBackground) {
+// While paused or in the background the call holds the game; another thread
+// lets it go on (or closes the window) after a while.
+TEST_F(WindowMessages, HoldTheGameWhilePausedOrInTheBackground) {
     struct Case {
-        Uint8 away;
-        Uint8 back; // 0: the window is closed instead
+        const char* what;
+        SDL_Event away;
+        SDL_Event back;
         int answer;
     } cases[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, 0},
-        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, 0},
-        {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, 0},
-        {SDL_WINDOWEVENT_FOCUS_LOST, 0, -1},
+        {"focus", window_event(SDL_WINDOWEVENT_FOCUS_LOST),
+         window_event(SDL_WINDOWEVENT_FOCUS_GAINED), 0},
+        {"minimise", window_event(SDL_WINDOWEVENT_MINIMIZED),
+         window_event(SDL_WINDOWEVENT_RESTORED), 0},
+        {"hide", window_event(SDL_WINDOWEVENT_HIDDEN), window_event(SDL_WINDOWEVENT_SHOWN), 0},
+        {"escape", key_press(SDLK_ESCAPE), key_press(SDLK_ESCAPE), 0},
+        {"p", key_press(SDLK_p), key_press(SDLK_p), 0},
+        {"escape then p", key_press(SDLK_ESCAPE), key_press(SDLK_p), 0},
+        {"closed in the background", window_event(SDL_WINDOWEVENT_FOCUS_LOST), quit_event(), -1},
+        {"closed while paused", key_press(SDLK_ESCAPE), quit_event(), -1},
+        {"closed by the window manager while paused", key_press(SDLK_p),
+         window_event(SDL_WINDOWEVENT_CLOSE), -1},
     };
-    for (const auto& c : cases) {
-        push_window_event(c.away);
+    for (auto& c : cases) {
+        SDL_PushEvent(&c.away);
         auto start = Clock::now();
-        std::thread later([&c] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            if (c.back)
-                push_window_event(c.back);
-            else
-                push_quit();
-        });
+        std::thread later = push_later(c.back, 150);
         int answer = platform_process_messages();
         double held = seconds_since(start);
         later.join();
-        EXPECT_EQ(answer, c.answer) << int(c.away);
-        EXPECT_GE(held, 0.14) << int(c.away);
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_GE(held, 0.15) << c.what;
+        if (answer == -1) {
+            platform_end();
+            ASSERT_EQ(platform_start(), 0);
+            platform_set_paced(0);
+        }
     }
 }
 
-// --- pacing ---
-
-using Pacing = StartedPlatform;
-
-TEST_F(Pacing, WithoutVsyncTheTimerGivesSixtyFramesASecond) {
-    // The dummy driver has no vertical blank to wait for.
-    EXPECT_STREQ(platform_pacing_rule(), "timer");
-    platform_set_paced(1);
-    platform_present(); // the schedule starts here
-    auto start = Clock::now();
-    for (int i = 0; i < 30; i++) platform_present();
-    double elapsed = seconds_since(start);
-    EXPECT_GE(elapsed, 29.0 / 60);
-    EXPECT_LT(elapsed, 45.0 / 60);
+TEST_F(WindowMessages, TheFocusComingBackDoesNotEndAPauseOfThePlayer) {
+    SDL_Event pause = key_press(SDLK_ESCAPE);
+    SDL_PushEvent(&pause);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread back = push_later(window_event(SDL_WINDOWEVENT_FOCUS_GAINED), 50);
+    std::thread close = std::thread([&back] {
+        back.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event quit = quit_event();
+        SDL_PushEvent(&quit);
+    });
+    // Still paused when the focus returns: only the close ends the hold.
+    EXPECT_EQ(platform_process_messages(), -1);
+    close.join();
 }
 
-TEST_F(Pacing, SlowFramesAreCaughtUpSoTheAverageStaysAtSixty) {
-    platform_set_paced(1);
-    auto start = Clock::now();
-    for (int i = 0; i < 30; i++) {
-        // Every sixth frame stalls for 80 ms; the five after it are quick.
-        if (i % 6 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        platform_present();
+// Nothing sounds on while the game is held; the music goes on after it.
+TEST_F(WindowMessages, AHoldPausesTheMusicAndTheEffects) {
+    if (!platform_audio_open()) GTEST_SKIP() << "no dummy audio";
+    TempFolder folder;
+    write_midi(folder.file("tune.mid"), 5.0);
+    write_wav(folder.file("long.wav"), 5.0);
+    platform_play_music(folder.file("tune.mid").c_str());
+    platform_play_sound(platform_load_sound(folder.file("long.wav").c_str(), 1));
+    ASSERT_EQ(platform_music_playing(), 1);
+    int music_paused = -1, effects_paused = -1;
+    SDL_Event pause = key_press(SDLK_ESCAPE);
+    SDL_PushEvent(&pause);
+    std::thread look([&] {
+        while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        music_paused = Mix_PausedMusic();
+        effects_paused = Mix_Paused(-1);
+        SDL_Event resume = key_press(SDLK_ESCAPE);
+        SDL_PushEvent(&resume);
+    });
+    EXPECT_EQ(platform_process_messages(), 0);
+    look.join();
+    EXPECT_EQ(music_paused, 1);
+    EXPECT_EQ(effects_paused, 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(platform_music_playing(), 1);
+}
+
+// A paused game keeps its last frame on screen, dimmed, with a caption.
+TEST_F(WindowMessages, APauseShowsTheLastFrameDimmedWithACaption) {
+    platform_set_blend_mode(0, 255);
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
+    SDL_SetRenderDrawColor(renderer, 200, 200, 200, 255);
+    SDL_Rect lit_part{0, 0, 600, 100}; // the top quarter; the caption sits in the middle
+    SDL_RenderFillRect(renderer, &lit_part);
+    platform_present();
+    platform_clear();
+    std::vector<uint32_t> shown(600 * 400);
+    ASSERT_EQ(platform_read_window(shown.data(), 600, 400), 0);
+    EXPECT_EQ(shown[50 * 600 + 300] & 0xFFFFFF, 0xC8C8C8u);
+
+    platform_show_held_picture();
+    std::vector<uint32_t> held(600 * 400);
+    ASSERT_EQ(platform_read_window(held.data(), 600, 400), 0);
+    uint32_t dimmed = held[50 * 600 + 300] & 0xFF;
+    EXPECT_GT(dimmed, 20u);
+    EXPECT_LT(dimmed, 120u);
+    int caption = 0;
+    for (int y = 150; y < 250; y++)
+        for (int x = 150; x < 450; x++) caption += (held[y * 600 + x] & 0xFF) > 200;
+    EXPECT_GT(caption, 100) << "no caption in the middle of the picture";
+    // The game's next frame still starts from a cleared picture.
+    Frame f = read_frame();
+    EXPECT_EQ(f.lit(0, 0, 600, 400), 0);
+}
+
+TEST_F(WindowMessages, MTogglesAllSoundAndMusic) {
+    if (!platform_audio_open()) GTEST_SKIP() << "no dummy audio";
+    ASSERT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    ASSERT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    int expected[] = {0, MIX_MAX_VOLUME, 0};
+    for (int volume : expected) {
+        SDL_Event m = key_press(SDLK_m);
+        SDL_PushEvent(&m);
+        EXPECT_EQ(platform_process_messages(), 0);
+        EXPECT_EQ(Mix_MasterVolume(-1), volume);
+        EXPECT_EQ(Mix_VolumeMusic(-1), volume);
     }
-    double elapsed = seconds_since(start);
-    EXPECT_GE(elapsed, 29.0 / 60);
-    // A pacer that counts each frame from the last present takes at least
-    // 0.82 s; the margin below that is for a busy machine.
-    EXPECT_LT(elapsed, 0.76);
+    // A held key repeats without toggling again.
+    SDL_Event repeat = key_press(SDLK_m);
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    EXPECT_EQ(platform_process_messages(), 0);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
 }
 
-TEST(PacingRule, VsyncOnlyWhereOneRefreshIsOneFrame) {
+// --- size, scale and fullscreen ---
+
+using WindowSize = StartedPlatform;
+
+static SDL_Window* game_window() {
+    return SDL_GetWindowFromID(platform_window_id());
+}
+
+TEST_F(WindowSize, F11AndAltEnterToggleDesktopFullscreen) {
+    SDL_Event presses[] = {key_press(SDLK_F11), key_press(SDLK_RETURN, KMOD_LALT),
+                           key_press(SDLK_KP_ENTER, KMOD_RALT), key_press(SDLK_RETURN)};
+    int expected[] = {1, 0, 1, 1}; // Enter without Alt is no toggle
+    for (int i = 0; i < 4; i++) {
+        SDL_PushEvent(&presses[i]);
+        EXPECT_EQ(platform_process_messages(), 0);
+        EXPECT_EQ(platform_fullscreen(), expected[i]) << i;
+    }
+    // (The dummy driver keeps the fullscreen size afterwards; the window's
+    // own size coming back is checked in a real X window by the e2e test.)
+    SDL_Event f11 = key_press(SDLK_F11);
+    SDL_PushEvent(&f11);
+    platform_process_messages();
+    EXPECT_EQ(platform_fullscreen(), 0);
+}
+
+// The picture keeps its 600 by 400 pixels, shown at the largest whole factor
+// that fits, centred; the mouse reads picture pixels; the frame read back is
+// still the picture itself.
+TEST_F(WindowSize, TheWindowShowsThePictureScaledAndTheMouseMapsBack) {
+    SDL_Renderer* renderer = SDL_GetRenderer(game_window());
     struct Case {
-        int vsync, refresh_hz, prefers_vsync;
+        int width, height;
+        int factor, x, y;
     } cases[] = {
-        {1, 60, 1}, {1, 59, 1},  {1, 61, 1},  {1, 0, 0},  {1, 50, 0},
-        {1, 75, 0}, {1, 120, 0}, {1, 144, 0}, {0, 60, 0}, {0, 0, 0},
+        {1200, 800, 2, 0, 0},
+        {1920, 1080, 2, 360, 140},
+        {700, 500, 1, 50, 50},
+        {600, 400, 1, 0, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform_pacing_prefers_vsync(c.vsync, c.refresh_hz), c.prefers_vsync)
-            << c.vsync << " " << c.refresh_hz;
-}
+    for (const auto& c : cases) {
+        SDL_SetWindowSize(game_window(), c.width, c.height);
+        platform_process_messages();
+        // One lit board cell, (3, 2).
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_Rect cell{60, 40, 20, 20};
+        SDL_RenderFillRect(renderer, &cell);
+        EXPECT_EQ(read_frame().lit(0, 0, 600, 400), 400) << c.width;
+        platform_present();
+        platform_clear();
+        std::vector<uint32_t> shown(c.width * c.height);
+        ASSERT_EQ(platform_read_window(shown.data(), c.width, c.height), 0) << c.width;
+        int lit = 0;
+        for (uint32_t p : shown) lit += (p & 0xFFFFFF) != 0;
+        EXPECT_EQ(lit, 400 * c.factor * c.factor) << c.width;
+        auto at = [&](int x, int y) { return shown[y * c.width + x] & 0xFFFFFF; };
+        int x0 = c.x + 60 * c.factor, y0 = c.y + 40 * c.factor;
+        EXPECT_EQ(at(x0, y0), 0xFFFFFFu) << c.width;
+        EXPECT_EQ(at(x0 + 20 * c.factor - 1, y0 + 20 * c.factor - 1), 0xFFFFFFu) << c.width;
+        EXPECT_EQ(at(x0 - 1, y0), 0u) << c.width;
 
-TEST_F(Pacing, AVsyncThatDoesNotWaitFallsBackToTheTimer) {
-    platform_set_paced(1);
-    platform_assume_vsync();
-    EXPECT_STREQ(platform_pacing_rule(), "vsync");
-    // The dummy renderer never waits: after a second's worth of frames the
-    // pacing notices and takes the timer.
-    auto start = Clock::now();
-    for (int i = 0; i < 60; i++) platform_present();
-    EXPECT_LT(seconds_since(start), 0.5);
-    EXPECT_STREQ(platform_pacing_rule(), "timer");
-    start = Clock::now();
-    for (int i = 0; i < 12; i++) platform_present();
-    EXPECT_GE(seconds_since(start), 11.0 / 60);
-}
-
-TEST_F(Pacing, UnpacedPresentsDoNotWait) {
-    auto start = Clock::now();
-    for (int i = 0; i < 30; i++) platform_present();
-    EXPECT_LT(seconds_since(start), 0.2);
+        // The centre of that cell on screen reads as the centre of the cell.
+        SDL_WarpMouseInWindow(game_window(), x0 + 10 * c.factor, y0 + 10 * c.factor);
+        platform_process_messages();
+        int32_t mx = -1, my = -1;
+        platform_read_mouse(&mx, &my);
+        EXPECT_EQ(mx, 70) << c.width;
+        EXPECT_EQ(my, 50) << c.width;
+        if (c.x > 0) { // over the left bar: outside the picture
+            SDL_WarpMouseInWindow(game_window(), c.x - 1, c.y + 10);
+            platform_process_messages();
+            platform_read_mouse(&mx, &my);
+            EXPECT_LT(mx, 0) << c.width;
+        }
+    }
 }
 
 // --- pad ---

@@ -6,6 +6,9 @@
 //   e2e_helper red   FILE X0 Y0 X1 Y1     count red pixels (r >= 180, g, b <= 80)
 //   e2e_helper lit   FILE X0 Y0 X1 Y1     count pixels that are not black
 //   e2e_helper diff  FILE_A FILE_B X0 Y0 X1 Y1   count pixels that differ
+//   e2e_helper white FILE X0 Y0 X1 Y1     count white pixels (r, g, b >= 200)
+//   e2e_helper scaled SMALL BIG FACTOR X Y   count pixels of BIG's area at (X, Y)
+//                                         that differ from SMALL scaled FACTOR times
 //
 // Regions are half-open: X0 <= x < X1, Y0 <= y < Y1. Counts go to stdout.
 #include <X11/Xatom.h>
@@ -108,15 +111,40 @@ int close_window(const char* id_text) {
 
 } // namespace
 
+// Every pixel of `small` against the FACTOR by FACTOR block it becomes in
+// `big` at (x0, y0).
+int compare_scaled(char** argv) {
+    Picture small, big;
+    if (!load_ppm(argv[2], &small) || !load_ppm(argv[3], &big)) {
+        fprintf(stderr, "cannot read PPM picture\n");
+        return 2;
+    }
+    int factor = atoi(argv[4]), x0 = atoi(argv[5]), y0 = atoi(argv[6]);
+    if (factor < 1 || x0 < 0 || y0 < 0 || x0 + small.width * factor > big.width ||
+        y0 + small.height * factor > big.height) {
+        fprintf(stderr, "the scaled picture does not fit\n");
+        return 2;
+    }
+    long count = 0;
+    for (int y = 0; y < small.height * factor; y++)
+        for (int x = 0; x < small.width * factor; x++)
+            count +=
+                memcmp(pixel(small, x / factor, y / factor), pixel(big, x0 + x, y0 + y), 3) != 0;
+    printf("%ld\n", count);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && strcmp(argv[1], "close") == 0) return close_window(argv[2]);
+    if (argc == 7 && strcmp(argv[1], "scaled") == 0) return compare_scaled(argv);
 
     bool red = argc == 7 && strcmp(argv[1], "red") == 0;
     bool lit = argc == 7 && strcmp(argv[1], "lit") == 0;
+    bool white = argc == 7 && strcmp(argv[1], "white") == 0;
     bool diff = argc == 8 && strcmp(argv[1], "diff") == 0;
-    if (!red && !lit && !diff) {
-        fprintf(stderr, "usage: e2e_helper close ID | red|lit FILE X0 Y0 X1 Y1 | "
-                        "diff A B X0 Y0 X1 Y1\n");
+    if (!red && !lit && !white && !diff) {
+        fprintf(stderr, "usage: e2e_helper close ID | red|lit|white FILE X0 Y0 X1 Y1 | "
+                        "diff A B X0 Y0 X1 Y1 | scaled SMALL BIG FACTOR X Y\n");
         return 2;
     }
     Picture a, b;
@@ -139,6 +167,7 @@ int main(int argc, char** argv) {
             const unsigned char* p = pixel(a, x, y);
             if (red) count += p[0] >= 180 && p[1] <= 80 && p[2] <= 80;
             if (lit) count += p[0] > 16 || p[1] > 16 || p[2] > 16;
+            if (white) count += p[0] >= 200 && p[1] >= 200 && p[2] >= 200;
             if (diff) count += memcmp(p, pixel(b, x, y), 3) != 0;
         }
     printf("%ld\n", count);

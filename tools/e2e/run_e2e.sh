@@ -17,6 +17,15 @@
 #             line is chosen, Z saves (and fails quietly), status 0, the old
 #             save untouched. Run without the rights that let root ignore
 #             file permissions.
+#   nodisplay no DISPLAY and no SDL_VIDEODRIVER: exit status 1 within 5 s,
+#             with a message
+#   scaled    on a 1920x1080 screen the window opens at 1200x800; the picture
+#             shows at twice its size, and a click on the doubled centre of a
+#             brick of stage 1 breaks it
+#   fullscreen under a window manager, F11 makes the window cover the screen
+#             and F11 again gives it back its size
+#   pause     Escape during play: for 2 s nothing moves and the caption shows;
+#             Escape again and the walker moves on
 #   installed (not in the default set: it builds the game afresh, ctest runs
 #             it alone as e2e_install) `make install` into a scratch prefix,
 #             the prefix made read-only: the game started as
@@ -39,9 +48,9 @@ mkdir -p "$4"
 ARTIFACTS=$(realpath "$4")
 shift 4
 SCENARIOS=("$@")
-[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata empty junk readonly)
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play nodata empty junk readonly nodisplay scaled fullscreen pause)
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import evilwm; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
 # /usr/local/bin may hold a stand-in convert; the real one lives in /usr/bin.
@@ -51,8 +60,12 @@ CONVERT=/usr/bin/convert
 XVFB_PID=""
 GAME_PID=""
 WORK=""
+PRIVATE_XVFB="" # a scenario's own screen, see private_screen
+WM_PID=""
 cleanup() {
     [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$PRIVATE_XVFB" ] && kill "$PRIVATE_XVFB" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "$WORK" ] && rm -rf "$WORK"
 }
@@ -60,10 +73,11 @@ trap cleanup EXIT
 trap "exit 1" TERM INT HUP
 
 # Xvfb picks a free display itself and tells its number through a pipe.
+# start_xvfb [WxHxDEPTH]: sets XVFB_PID and DISPLAY.
 start_xvfb() {
     local numfile
     numfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp 3>"$numfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$numfile" ] && break
@@ -99,6 +113,7 @@ shot() {
 
 red() { "$HELPER" red "$SHOTS/$1.ppm" "$2" "$3" "$4" "$5" 2>/dev/null || echo -1; }
 lit() { "$HELPER" lit "$SHOTS/$1.ppm" "$2" "$3" "$4" "$5" 2>/dev/null || echo -1; }
+white() { "$HELPER" white "$SHOTS/$1.ppm" "$2" "$3" "$4" "$5" 2>/dev/null || echo -1; }
 differ() { "$HELPER" diff "$SHOTS/$1.ppm" "$SHOTS/$2.ppm" "$3" "$4" "$5" "$6" 2>/dev/null || echo -1; }
 
 # Regions of the window: the two menu lines of the title and the status panel.
@@ -127,13 +142,15 @@ hold_key() { # key, seconds
     xdotool keyup --delay 0 "$1"
 }
 
-# The game window of GAME_PID: visible, 600 by 400.
+# The game window of GAME_PID: visible, WINDOW_WIDTH by WINDOW_HEIGHT.
+WINDOW_WIDTH=600
+WINDOW_HEIGHT=400
 find_window() {
     local deadline=$((SECONDS + 20)) id
     while [ $SECONDS -lt $deadline ]; do
         for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-            if xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 600' &&
-                xwininfo -id "$id" | grep -q 'Height: 400'; then
+            if xwininfo -id "$id" 2>/dev/null | grep -q "Width: $WINDOW_WIDTH\$" &&
+                xwininfo -id "$id" | grep -q "Height: $WINDOW_HEIGHT\$"; then
                 WID=$id
                 return 0
             fi
@@ -150,7 +167,7 @@ start_game() {
     (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$@" "$BRICKWALK") >"$SHOTS/game.log" 2>&1 &
     GAME_PID=$!
     if ! find_window; then
-        fail "no 600x400 window appeared"
+        fail "no ${WINDOW_WIDTH}x$WINDOW_HEIGHT window appeared"
         return 1
     fi
     # Without a window manager nothing gives the window the focus; a game
@@ -337,6 +354,180 @@ scenario_readonly() {
     local extra
     extra=$(ls -A "$WORK/date" | grep -v -x -f <(ls -A "$SOURCE_DIR/date"; echo save.dat) || true)
     [ -z "$extra" ] || fail "files appeared in a read-only folder: $extra"
+}
+
+# ---- the window: no display, scaling, fullscreen, pause ----
+
+# private_screen WxHxDEPTH: the scenario runs on its own X screen of that
+# size, until end_private_screen.
+SHARED_DISPLAY=""
+private_screen() {
+    SHARED_DISPLAY=$DISPLAY
+    local shared_pid=$XVFB_PID
+    start_xvfb "$1"
+    PRIVATE_XVFB=$XVFB_PID
+    XVFB_PID=$shared_pid
+}
+end_private_screen() {
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
+    WM_PID=""
+    [ -n "$PRIVATE_XVFB" ] && kill "$PRIVATE_XVFB" 2>/dev/null && wait "$PRIVATE_XVFB" 2>/dev/null
+    PRIVATE_XVFB=""
+    export DISPLAY=$SHARED_DISPLAY
+    WINDOW_WIDTH=600
+    WINDOW_HEIGHT=400
+}
+
+# window_size_is W H: the game window is W by H pixels.
+window_size_is() {
+    local info
+    info=$(xwininfo -id "$WID" 2>/dev/null)
+    grep -q "Width: $1\$" <<<"$info" && grep -q "Height: $2\$" <<<"$info"
+}
+
+# wait_size SECONDS W H
+wait_size() {
+    local deadline=$((SECONDS + $1))
+    until window_size_is "$2" "$3"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+scenario_nodisplay() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    local start end status
+    start=$(date +%s%N)
+    (cd "$WORK" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$BRICKWALK") \
+        >"$SHOTS/game.log" 2>&1
+    status=$?
+    end=$(date +%s%N)
+    local ms=$(((end - start) / 1000000))
+    echo "no display: status $status after $ms ms"
+    [ "$status" -eq 1 ] || fail "exit status $status without a display, expected 1"
+    [ "$ms" -le 5000 ] || fail "took $ms ms to give up without a display"
+    grep -q '^brickwalk: .*display' "$SHOTS/game.log" || fail "no message naming the display"
+}
+
+scenario_scaled() {
+    private_screen 1920x1080x24
+    WINDOW_WIDTH=1200
+    WINDOW_HEIGHT=800
+    scaled_steps
+    end_private_screen
+}
+
+scaled_steps() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    rm -f "$WORK/date/save.dat"
+    # 1920 by 1080: twice the picture fits, three times does not.
+    start_game || return
+    # The same title at its own size and at twice its size.
+    xdotool windowsize "$WID" 600 400
+    wait_size 5 600 400 || fail "the window did not take 600x400"
+    wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ]" || fail "no title at 600x400"
+    xdotool windowsize "$WID" 1200 800
+    wait_size 5 1200 800 || fail "the window did not take 1200x800"
+    wait_for 5 title2x '[ $("$HELPER" scaled "$SHOTS/title.ppm" "$SHOTS/title2x.ppm" 2 0 0 || echo -1) -eq 0 ]' ||
+        fail "the 1200x800 window does not show the title at twice its size ($("$HELPER" scaled "$SHOTS/title.ppm" "$SHOTS/title2x.ppm" 2 0 0) pixels differ)"
+
+    hold_key z 0.2
+    if ! wait_for 5 play "[ \$(lit play 800 0 1200 800) -ge 8000 ] && [ \$(differ title2x play 0 0 800 800) -ge 4000 ]"; then
+        fail "no play screen after Z"
+        close_game 0
+        return
+    fi
+    local stage="$WORK/date/stages/brocks1.txt" col row found=0
+    sleep 0.5
+    shot before_a
+    sleep 0.3
+    shot before_b
+    while read -r col row; do
+        local x0=$((col * 40)) y0=$((row * 40))
+        if [ "$(differ before_a before_b $x0 $y0 $((x0 + 40)) $((y0 + 40)))" -eq 0 ]; then
+            found=1
+            break
+        fi
+    done < <(all_bricks "$stage")
+    if [ $found -eq 0 ]; then
+        fail "no still brick cell on the doubled play screen"
+    else
+        local x0=$((col * 40)) y0=$((row * 40))
+        echo "clicking the brick at column $col, row $row at ($((x0 + 20)), $((y0 + 20))) of 1200x800"
+        xdotool mousemove --window "$WID" $((x0 + 20)) $((y0 + 20))
+        sleep 0.1
+        xdotool mousedown 1
+        sleep 0.1
+        xdotool mouseup 1
+        xdotool mousemove --window "$WID" 1000 780
+        wait_for 2 after_click "[ \$(differ before_b after_click $x0 $y0 $((x0 + 40)) $((y0 + 40))) -ge 160 ]" ||
+            fail "the clicked brick cell ($col, $row) did not change"
+        sleep 1
+        shot settled
+        [ "$(differ before_b settled $x0 $y0 $((x0 + 40)) $((y0 + 40)))" -ge 160 ] ||
+            fail "the clicked brick came back a second later"
+    fi
+    close_game 0
+}
+
+scenario_fullscreen() {
+    private_screen 1024x768x24
+    # Fullscreen is the window manager's to grant; a small one will do.
+    evilwm >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+    fullscreen_steps
+    end_private_screen
+}
+
+fullscreen_steps() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    start_game || return
+    xdotool mousemove --window "$WID" 300 200
+    wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ]" || fail "no title before F11"
+    xdotool key --window "$WID" F11 2>/dev/null || xdotool key F11
+    wait_size 5 1024 768 || fail "F11 did not make the window cover the 1024x768 screen"
+    # The picture at its own size in the middle: 1024x768 holds it once.
+    wait_for 5 full "[ \$(red full $((212 + 240)) $((184 + 200)) $((212 + 330)) $((184 + 217))) -ge 15 ]" ||
+        fail "no title picture centred in the fullscreen window"
+    xdotool key --window "$WID" F11 2>/dev/null || xdotool key F11
+    wait_size 5 600 400 || fail "F11 again did not give the window its 600x400 back"
+    close_game 0
+}
+
+# The caption of the pause, in the middle of the picture.
+CAPTION="150 170 450 230"
+
+scenario_pause() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    rm -f "$WORK/date/save.dat"
+    start_game || return
+    wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ]" || fail "no title"
+    hold_key z 0.2
+    if ! wait_for 5 play "[ \$(lit play $PANEL) -ge 2000 ]"; then
+        fail "no play screen after Z"
+        close_game 0
+        return
+    fi
+    sleep 1
+    xdotool key Escape
+    sleep 0.3
+    shot paused_a
+    sleep 2
+    shot paused_b
+    local moved
+    moved=$(differ paused_a paused_b 0 0 600 400)
+    [ "$moved" -eq 0 ] || fail "$moved pixels changed during 2 s of pause"
+    [ "$(white paused_b $CAPTION)" -ge 30 ] || fail "no caption over the paused picture"
+    [ "$(differ play paused_b $BOARD)" -ge 1000 ] || fail "the paused picture is not dimmed"
+    xdotool key Escape
+    sleep 0.5
+    shot resumed_a
+    sleep 0.5
+    shot resumed_b
+    [ "$(differ paused_b resumed_a $CAPTION)" -ge 30 ] || fail "the caption stayed after Escape again"
+    [ "$(differ resumed_a resumed_b $BOARD)" -ge 20 ] || fail "nothing moves on the board after Escape again"
+    close_game 0
 }
 
 # The prefix command that takes away root's right to ignore file

@@ -3,8 +3,9 @@
 // single-minded players. A stage from the fifth on is a puzzle only when the
 // random clicker almost never clears it cleanly and no single-minded player
 // clears it at all. It also takes away each kind the stage says it needs and
-// checks that the solution then fails, measures how many frames each action
-// of the solution may move, and runs the verifier's checks.
+// checks that this changes the solution (it fails, or fewer of its inputs
+// clear), measures how many frames each action of the solution may move,
+// and runs the verifier's checks.
 //
 //   probe_stages [N ...] [--attempts A] [--jobs J] [--sources DIR] [--files DIR] [--markdown]
 //   probe_stages --watch N PLAYER [ATTEMPT] [--every K]   one attempt, frame by frame
@@ -195,10 +196,14 @@ struct Snapshot {
 
 std::vector<Snapshot> snapshots; // one per probed stage, in order
 
-Outcome play_snapshot(size_t index, const InputDriver& inputs, int max_frames) {
-    game = snapshots[index].game;
-    fake = snapshots[index].fake;
+Outcome play_from(const Snapshot& start, const InputDriver& inputs, int max_frames) {
+    game = start.game;
+    fake = start.fake;
     return play_from_here(inputs, max_frames);
+}
+
+Outcome play_snapshot(size_t index, const InputDriver& inputs, int max_frames) {
+    return play_from(snapshots[index], inputs, max_frames);
 }
 
 struct Job {
@@ -271,6 +276,16 @@ struct Window {
     int frames() const { return latest - earliest + 1; }
 };
 
+// What taking a needed kind away does. It decides the solution when the
+// solution then fails (the kind is used), or when fewer of its inputs then
+// clear (the kind is what asks for those inputs: a hazard, a guard).
+struct Ablation {
+    int code = 0;
+    enum Verdict { Fails, Easier, Kept } verdict = Kept;
+    std::vector<int> dropped; // Easier: the inputs the solution clears without
+    bool decides() const { return verdict != Kept; }
+};
+
 struct StageReport {
     std::string broken; // the rules it breaks, "" when none
     std::string board_difference;
@@ -278,8 +293,8 @@ struct StageReport {
     bool snapshot_agrees = true;
     int shifts_tolerated = 0;
     std::vector<Window> windows;
-    std::vector<int> unneeded;                   // inputs the solution passes without
-    std::vector<std::pair<int, bool>> ablations; // kind, and whether the solution failed without it
+    std::vector<int> unneeded; // inputs the solution passes without
+    std::vector<Ablation> ablations;
     std::vector<std::string> needs_off_board;
     int random_clean = 0, random_attempts = 0;
     int random_ends[Outcome::NoStart + 1] = {};
@@ -313,15 +328,55 @@ Window action_window(size_t index, const StageSource& s, size_t i) {
     return w;
 }
 
-// Writes the stage file with the kind replaced, plays the solution in it and
-// puts the file back.
-bool solution_fails_without(const StageSource& s, const NeededKind& need) {
+// The start of the stage with the kind replaced: the stage file is written
+// that way for the entry and then put back.
+Snapshot start_without(const StageSource& s, const NeededKind& need) {
     std::string path = stage_file_path("date/stages", s.number);
     std::ofstream(path, std::ios::binary)
         << stage_file_text(without_kind(s, need.code, need.neutral));
-    Outcome o = play_stage(s.number, s.solution);
+    enter_stage(s.number);
+    Snapshot start{game, fake};
     std::ofstream(path, std::ios::binary) << stage_file_text(s);
-    return !(clean_clear(o) && o.frame < CLOCK_FRAMES);
+    return start;
+}
+
+bool clears_within_clock(const Outcome& o) {
+    return clean_clear(o) && o.frame < CLOCK_FRAMES;
+}
+
+// Input sets to leave out when looking for an easier way: all of them, each
+// one, each pair.
+std::vector<std::vector<int>> inputs_to_drop(int count) {
+    std::vector<std::vector<int>> sets;
+    std::vector<int> all;
+    for (int i = 0; i < count; i++) all.push_back(i);
+    sets.push_back(all);
+    for (int i = 0; i < count; i++) sets.push_back({i});
+    for (int i = 0; i < count; i++)
+        for (int j = i + 1; j < count; j++) sets.push_back({i, j});
+    return sets;
+}
+
+Ablation try_without(const StageSource& s, const NeededKind& need) {
+    Ablation a;
+    a.code = need.code;
+    Snapshot start = start_without(s, need);
+    if (!clears_within_clock(play_from(start, solution_driver(s.solution), MAX_FRAMES))) {
+        a.verdict = Ablation::Fails;
+        return a;
+    }
+    for (const std::vector<int>& drop : inputs_to_drop(static_cast<int>(s.solution.size()))) {
+        std::vector<StageInput> fewer;
+        for (int i = 0; i < static_cast<int>(s.solution.size()); i++)
+            if (std::find(drop.begin(), drop.end(), i) == drop.end())
+                fewer.push_back(s.solution[i]);
+        if (clears_within_clock(play_from(start, solution_driver(fewer), MAX_FRAMES))) {
+            a.verdict = Ablation::Easier;
+            a.dropped = drop;
+            return a;
+        }
+    }
+    return a;
 }
 
 void check_alone(size_t index, const StageSource& s, StageReport& r) {
@@ -344,7 +399,7 @@ void check_alone(size_t index, const StageSource& s, StageReport& r) {
     for (const NeededKind& need : s.needs) {
         if (std::find(on_board.begin(), on_board.end(), need.code) == on_board.end())
             r.needs_off_board.push_back(legend_by_code(need.code)->name);
-        r.ablations.push_back({need.code, solution_fails_without(s, need)});
+        r.ablations.push_back(try_without(s, need));
     }
 }
 
@@ -368,8 +423,9 @@ void judge(const StageSource& s, StageReport& r) {
     for (int i : r.unneeded) add_broken(r, "input " + std::to_string(i) + " is not needed");
     if (s.needs.empty()) add_broken(r, "no needs line");
     for (const std::string& name : r.needs_off_board) add_broken(r, name + " is not on the board");
-    for (auto [code, failed] : r.ablations)
-        if (!failed) add_broken(r, std::string("clears without ") + legend_by_code(code)->name);
+    for (const Ablation& ab : r.ablations)
+        if (!ab.decides())
+            add_broken(r, std::string(legend_by_code(ab.code)->name) + " decides nothing");
     if (s.number >= FIRST_TWIST_STAGE && static_cast<int>(s.solution.size()) < TWIST_MIN_ACTIONS)
         add_broken(r, "fewer than " + std::to_string(TWIST_MIN_ACTIONS) + " actions");
     if (s.number < FIRST_PUZZLE_STAGE) return;
@@ -394,9 +450,18 @@ std::string windows_text(const StageReport& r) {
 
 std::string ablation_text(const StageReport& r) {
     std::string text;
-    for (auto [code, failed] : r.ablations)
-        text += std::string(text.empty() ? "" : " ") + legend_by_code(code)->name +
-                (failed ? ":fails" : ":STILL-CLEARS");
+    for (const Ablation& ab : r.ablations) {
+        text += std::string(text.empty() ? "" : " ") + legend_by_code(ab.code)->name;
+        if (ab.verdict == Ablation::Fails) text += ":fails";
+        if (ab.verdict == Ablation::Kept) text += ":DECIDES-NOTHING";
+        if (ab.verdict != Ablation::Easier) continue;
+        text += ":easier(";
+        for (size_t i = 0; i < ab.dropped.size(); i++) {
+            text += i ? "," : "-";
+            text += std::to_string(ab.dropped[i]);
+        }
+        text += ")";
+    }
     return text.empty() ? "none named" : text;
 }
 
@@ -416,7 +481,8 @@ std::string kinds_that_never_decide(const std::vector<StageReport>& reports) {
             continue;
         bool decides = false;
         for (const StageReport& r : reports)
-            for (auto [code, failed] : r.ablations) decides = decides || (code == e.code && failed);
+            for (const Ablation& ab : r.ablations)
+                decides = decides || (ab.code == e.code && ab.decides());
         if (!decides) missing += std::string(" ") + e.name;
     }
     return missing;
