@@ -15,7 +15,7 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
 PACKAGES = $(PACKAGE_PACKAGES) \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
-  xvfb xdotool imagemagick x11-utils libx11-dev util-linux evilwm \
+  xvfb xdotool imagemagick x11-utils libx11-dev util-linux zlib1g-dev evilwm \
   lintian desktop-file-utils appstream
 
 .PHONY: deps deps-run deps-package print-run-packages build build-game run test clean \

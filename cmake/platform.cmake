@@ -13,3 +13,9 @@ if(benchmark_FOUND)
   add_executable(bench_platform tests/platform/bench/platform_bench.cpp)
   target_link_libraries(bench_platform PRIVATE brickwalk_platform_sdl benchmark::benchmark)
 endif()
+
+# The layer's tests write PNG files of any declared size with zlib.
+find_package(ZLIB REQUIRED)
+if(TARGET integration_platform)
+  target_link_libraries(integration_platform PRIVATE ZLIB::ZLIB)
+endif()

@@ -56,3 +56,18 @@ target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk
                       GTest::gtest GTest::gtest_main)
 add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
+
+# The probe itself must refuse a shallow stage: the fixture is cleared by
+# random clicking and by the brick breaker, and names a kind that decides
+# nothing. All three must be reported on the stage's line. (A hundred
+# thousand frames: too slow under the sanitizers.)
+if(NOT BRICKWALK_SANITIZE)
+  add_test(NAME stage_probe_refuses_a_shallow_stage
+           COMMAND sh -c "mkdir -p probe_fixture_files && \
+             '$<TARGET_FILE:make_stages>' '${CMAKE_SOURCE_DIR}/tools/stages/probe_fixtures' probe_fixture_files && \
+             '$<TARGET_FILE:probe_stages>' 5 --attempts 100 \
+               --sources '${CMAKE_SOURCE_DIR}/tools/stages/probe_fixtures' --files probe_fixture_files"
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(stage_probe_refuses_a_shallow_stage PROPERTIES PASS_REGULAR_EXPRESSION
+    "BREAKS: Jewel decides nothing; random clicking clears [1-9][0-9]* of 100; the breaker clears it")
+endif()

@@ -1,5 +1,6 @@
 // Images: one texture per file name, drawn plain, transparent, rotated,
 // mirrored, or added with a strength.
+#include "platform/media_check.h"
 #include "platform/platform.h"
 #include "platform/sdl_internal.h"
 #include "shell/file_path.h"
@@ -50,6 +51,10 @@ const Image* image_of(int32_t handle) {
 // images (the backgrounds) copy fastest as they are.
 const int padded_below_width = 64;
 
+// A PNG of at most 4096 by 4096 pixels is far smaller than this; a larger
+// file is not one of the game's pictures.
+const size_t image_file_limit = 64 << 20;
+
 SDL_Texture* opaque_copy(SDL_Surface* argb) {
     Uint32 format = SDL_GetWindowPixelFormat(sdl.window);
     if (SDL_ISPIXELFORMAT_ALPHA(format) || SDL_BITSPERPIXEL(format) != 32)
@@ -65,12 +70,27 @@ SDL_Texture* opaque_copy(SDL_Surface* argb) {
     return texture;
 }
 
-int32_t load_from_disk(const char* file_name) {
-    std::string path = native_path(file_name);
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return -1;
+// Only a PNG whose header declares a sane size reaches the decoder, which
+// would otherwise allocate whatever the header claims (gigabytes) and spend
+// minutes filling it.
+SDL_Surface* decode_png(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!read_media_file(path, image_file_limit, &bytes)) return nullptr;
     sdl.image_file_reads++;
-    SDL_Surface* loaded = IMG_Load_RW(file, 1);
+    uint32_t width = 0, height = 0;
+    if (const char* fault = png_size_fault(bytes.data(), bytes.size(), &width, &height)) {
+        log_once(("brickwalk: image " + path + " not loaded: " + fault).c_str());
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!source) return nullptr;
+    SDL_Surface* loaded = IMG_LoadPNG_RW(source);
+    SDL_RWclose(source);
+    return loaded;
+}
+
+int32_t load_from_disk(const char* file_name) {
+    SDL_Surface* loaded = decode_png(native_path(file_name));
     if (!loaded) return -1;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct SdlLayer {
     SDL_Window* window = nullptr;
@@ -38,6 +40,20 @@ void sound_close();
 void input_open();
 void input_close();
 void pacing_open();
+
+// Reads the regular file at `path` (a host path) whole into `bytes`; false,
+// with `bytes` empty, when it is missing, not a regular file or longer than
+// `limit` bytes. Never waits for a writer.
+bool read_media_file(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
+
+// Routes the libraries' own messages through log_once, each shown once per
+// run from here on; before SDL starts.
+void logging_open();
+// The same for the MIDI synthesiser alone, which may be loaded later.
+void synthesiser_logging_open();
+// Writes `text` and a newline to stderr the first time it is given in this
+// run, never again; past a few dozen distinct texts, nothing more.
+void log_once(const char* text);
 
 // While the game is held: effects and music stand still; muted: silent.
 void sound_pause(bool paused);

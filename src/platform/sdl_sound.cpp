@@ -1,5 +1,6 @@
 // Sound effects with a few playback channels each, played round robin, and
 // looped MIDI music. Without a sound device everything stays silent.
+#include "platform/media_check.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "platform/sdl_internal.h"
@@ -23,6 +24,12 @@ struct Sound {
     int next = 0; // the channel the next play takes, counted from first
 };
 
+// A music file as checked, with the bytes the mixer plays from.
+struct Music {
+    Mix_Music* music = nullptr; // nullptr: the file cannot play
+    std::vector<uint8_t> bytes;
+};
+
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -31,12 +38,14 @@ struct NameHash {
 bool audio_open = false;
 std::vector<Sound> sounds; // handle - 1
 std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> sound_by_name;
-std::unordered_map<std::string, Mix_Music*, NameHash, std::equal_to<>> music_by_name;
+std::unordered_map<std::string, Music, NameHash, std::equal_to<>> music_by_name;
 int channels_used = 0;
 int32_t last_channel = -1;
 int32_t file_loads = 0; // sound and music files decoded since start
 
 const int max_buffers = 16;
+// A game's looped tune is a few kilobytes; anything near this is not music.
+const size_t music_file_limit = 4 << 20;
 
 // MIDI needs a General MIDI soundfont. Unless the environment names one,
 // use the first installed one we know of.
@@ -87,7 +96,7 @@ void sound_close() {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         for (auto& entry : music_by_name)
-            if (entry.second) Mix_FreeMusic(entry.second);
+            if (entry.second.music) Mix_FreeMusic(entry.second.music);
         for (const Sound& sound : sounds) Mix_FreeChunk(sound.chunk);
         Mix_CloseAudio();
         Mix_Quit();
@@ -136,16 +145,33 @@ void platform_play_sound(int32_t sound) {
     if (Mix_PlayChannel(channel, s.chunk, 0) == channel) last_channel = channel;
 }
 
+// The mixer loops a MIDI file it cannot read by restarting it without end in
+// its audio callback, which freezes the game: only a file that passes the
+// check reaches it, and the mixer decodes the very bytes checked.
+static void load_music(const char* file_name, Music* music) {
+    std::string path = native_path(file_name);
+    file_loads++;
+    if (!read_media_file(path, music_file_limit, &music->bytes)) return; // missing: silence
+    if (const char* fault = midi_fault(music->bytes.data(), music->bytes.size())) {
+        log_once(("brickwalk: music " + path + " not played: " + fault).c_str());
+        music->bytes.clear();
+        return;
+    }
+    synthesiser_logging_open(); // its library may have been loaded only now
+    SDL_RWops* source = SDL_RWFromConstMem(music->bytes.data(), int(music->bytes.size()));
+    if (source) music->music = Mix_LoadMUS_RW(source, 1);
+    if (!music->music) music->bytes.clear();
+}
+
 void platform_play_music(const char* file_name) {
     if (!audio_open || !file_name) return;
     Mix_HaltMusic();
     auto found = music_by_name.find(std::string_view(file_name));
     if (found == music_by_name.end()) {
-        std::string path = native_path(file_name);
-        file_loads++;
-        found = music_by_name.emplace(file_name, Mix_LoadMUS(path.c_str())).first;
+        found = music_by_name.emplace(file_name, Music{}).first;
+        load_music(file_name, &found->second);
     }
-    if (found->second) Mix_PlayMusic(found->second, -1);
+    if (found->second.music) Mix_PlayMusic(found->second.music, -1);
 }
 
 void sound_pause(bool paused) {

@@ -289,6 +289,7 @@ static void fail_start(const char* why) {
 int platform_start() {
     if (sdl.started) return 0;
     sdl = SdlLayer{};
+    logging_open();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "brickwalk: cannot open a window: %s\n", SDL_GetError());
         return -1;

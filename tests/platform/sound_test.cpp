@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -134,6 +135,12 @@ TEST(SoundsWithoutDevice, StayQuietWithoutFailingStartUp) {
         unsetenv("SDL_AUDIODRIVER");
 }
 
+static long file_size(const std::string& path) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<long>(size);
+}
+
 // SDL's disk audio driver writes what the mixer outputs to a file: the
 // sounds and the music must really be heard, not only be "playing".
 TEST(SoundsOnDisk, EffectsAndMidiMusicComeOutAudible) {
@@ -156,7 +163,11 @@ TEST(SoundsOnDisk, EffectsAndMidiMusicComeOutAudible) {
             platform_play_music(folder.file("tune.mid").c_str());
         else
             platform_play_sound(platform_load_sound(folder.file("a.wav").c_str(), 3));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Until the mixer has written half a second (44100 stereo 16-bit
+        // frames a second), however slowly a busy machine lets it.
+        const long half_second = 44100 * 4 / 2;
+        for (int i = 0; i < 1000 && file_size(output) < half_second; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         platform_end();
         std::FILE* f = std::fopen(output.c_str(), "rb");
         ASSERT_NE(f, nullptr) << c.what;

@@ -41,9 +41,9 @@ constexpr int FIRST_TWIST_STAGE = 15; // stages from here on need several action
 constexpr int TWIST_MIN_ACTIONS = 5;
 constexpr double MAX_RANDOM_CLEAN = 0.01; // share of the random clicker's clean clears
 constexpr int RANDOM_ATTEMPTS = 2000;
-constexpr int FLIPPER_ATTEMPTS = 200;
-constexpr int MIN_WINDOW = 10;  // frames over which each action must still clear
-constexpr int WINDOW_SCAN = 40; // how far each way a window is measured
+constexpr int FLIPPER_SHARE = 10; // the flipper gets a tenth of the random clicker's attempts
+constexpr int MIN_WINDOW = 10;    // frames over which each action must still clear
+constexpr int WINDOW_SCAN = 40;   // how far each way a window is measured
 const std::vector<int> SMALL_SHIFTS = {-3, 3};
 constexpr int CLICK_WAIT = 10; // click_timer must be above this for an edit
 constexpr int DEFAULT_JOBS = 2;
@@ -488,6 +488,10 @@ std::string kinds_that_never_decide(const std::vector<StageReport>& reports) {
     return missing;
 }
 
+int flipper_attempts(int random_attempts) {
+    return std::max(1, random_attempts / FLIPPER_SHARE);
+}
+
 struct Args {
     std::vector<int> numbers;
     int attempts = RANDOM_ATTEMPTS;
@@ -547,7 +551,7 @@ bool parse_args(int argc, char** argv, Args& a) {
 int watch(const std::vector<StageSource>& stages, const Args& a) {
     if (a.list_clears) {
         int attempts = a.watch_player == RandomClicker ? a.attempts
-                       : a.watch_player == Flipper     ? FLIPPER_ATTEMPTS
+                       : a.watch_player == Flipper     ? flipper_attempts(a.attempts)
                                                        : 1;
         int clears = 0;
         for (int k = 0; k < attempts; k++) {
@@ -603,7 +607,7 @@ int main(int argc, char** argv) {
     std::vector<Job> jobs;
     for (int i = 0; i < static_cast<int>(stages.size()); i++) {
         for (int k = 0; k < a.attempts; k++) jobs.push_back({i, RandomClicker, k});
-        for (int k = 0; k < FLIPPER_ATTEMPTS; k++) jobs.push_back({i, Flipper, k});
+        for (int k = 0; k < flipper_attempts(a.attempts); k++) jobs.push_back({i, Flipper, k});
         for (int p = HeldRight; p < PLAYER_COUNT; p++) jobs.push_back({i, p, 0});
     }
     std::vector<JobResult> results;
