@@ -8,7 +8,7 @@ if(NOT BRICKWALK_TESTS)
 endif()
 
 add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
-target_include_directories(brickwalk_stage_source PUBLIC tools/stages)
+target_include_directories(brickwalk_stage_source PUBLIC tools/stages PRIVATE src)
 
 add_executable(make_stages tools/stages/make_stages.cpp)
 target_link_libraries(make_stages PRIVATE brickwalk_stage_source)

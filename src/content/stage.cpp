@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <string>
 
-constexpr int FIRST_STAGE = 1;
-constexpr int LAST_STAGE = 20;
-constexpr int STAGE_AFTER_LAST = 21; // reached by clearing the last stage: the game is over
+constexpr int STAGE_AFTER_LAST = LAST_STAGE + 1; // reached by clearing the last stage: game over
 constexpr int STAGE_CLOCK = 50;
 
 // A failed read stops the reader for good: nothing after the first bad
@@ -28,9 +26,12 @@ static const struct {
     uint8_t ceiling;
     const char* image_file;
 } spawn_codes[] = {
-    {Enemy1Spawn, 1, 0, "date\\enemy1.png"},        {Enemy2Spawn, 2, 0, "date\\enemy2.png"},
-    {Enemy1CeilingSpawn, 1, 1, "date\\enemy1.png"}, {Enemy2CeilingSpawn, 2, 1, "date\\enemy2.png"},
-    {Enemy3Spawn, 3, 0, "date\\enemy3.png"},        {Enemy3CeilingSpawn, 3, 1, "date\\enemy3.png"},
+    {Enemy1Spawn, ENEMY_WALKER, 0, "date\\enemy1.png"},
+    {Enemy2Spawn, ENEMY_WARY, 0, "date\\enemy2.png"},
+    {Enemy1CeilingSpawn, ENEMY_WALKER, 1, "date\\enemy1.png"},
+    {Enemy2CeilingSpawn, ENEMY_WARY, 1, "date\\enemy2.png"},
+    {Enemy3Spawn, ENEMY_BREAKER, 0, "date\\enemy3.png"},
+    {Enemy3CeilingSpawn, ENEMY_BREAKER, 1, "date\\enemy3.png"},
 };
 
 // Puts the enemy of a spawn code into the first free slot, if any is left.
@@ -38,7 +39,7 @@ static void spawn_enemy(int32_t code, int col, int row) {
     for (const auto& spawn : spawn_codes) {
         if (spawn.code != code) continue;
         for (Actor& enemy : game.enemies) {
-            if (enemy.alive > 0) continue;
+            if (enemy_in_use(enemy)) continue;
             enemy.kind = spawn.enemy_kind;
             enemy.ceiling = spawn.ceiling;
             enemy.alive = 1;

@@ -17,22 +17,56 @@ void platform_present(); // shows the finished frame, paced to ~60 frames a seco
 void platform_clear();   // clears the draw target to black
 
 // --- input ---
-// Makes `key_code` (a keyboard scan code in the game's table: 0x2C Z, 0x2D X,
-// 0x13 R, 0xCB Left, 0xCD Right, ...) the only key of pad bit `bit`.
-void platform_map_key(int32_t bit, int32_t key_code);
+// Pad bits: four directions, then the buttons; button n (counted from 0) is
+// bit PAD_BUTTON_0 shifted left by n, for keyboard defaults and controller
+// buttons alike.
+constexpr int32_t PAD_DOWN = 0x01;
+constexpr int32_t PAD_LEFT = 0x02;
+constexpr int32_t PAD_RIGHT = 0x04;
+constexpr int32_t PAD_UP = 0x08;
+constexpr int32_t PAD_BUTTON_0 = 0x10;
+constexpr int32_t pad_button(int n) {
+    return PAD_BUTTON_0 << n;
+}
+// The buttons the game reads, by what they do.
+constexpr int32_t PAD_CONFIRM = pad_button(0); // Z
+constexpr int32_t PAD_X = pad_button(1);
+constexpr int32_t PAD_RETRY = pad_button(2); // R
+
+// The keys the game may put on a pad bit.
+enum PadKey : int32_t { KeyZ, KeyX, KeyR, KeyLeft, KeyRight };
+
+// Makes `key` the only key of pad bit `bit`.
+void platform_map_key(int32_t bit, PadKey key);
 int32_t platform_read_pad();                      // held state of the mapped keys as bits
 void platform_read_mouse(int32_t* x, int32_t* y); // window position in pixels
-int32_t platform_read_mouse_buttons();            // 1 left, 2 right, held
+
+// Mouse buttons, as bits of platform_read_mouse_buttons.
+constexpr int32_t MOUSE_LEFT = 1;
+constexpr int32_t MOUSE_RIGHT = 2;
+int32_t platform_read_mouse_buttons(); // buttons held
 
 // --- images ---
+// Draw flags: whether an image's transparent pixels show what lies below,
+// and whether it is mirrored left to right.
+constexpr int32_t DRAW_OPAQUE = 0;
+constexpr int32_t DRAW_TRANSPARENT = 1;
+constexpr int32_t DRAW_UNMIRRORED = 0;
+constexpr int32_t DRAW_MIRRORED = 1;
+
+// Blend modes: plain drawing, and adding the image's colours with a strength
+// clamped to 0..255.
+constexpr int32_t BLEND_PLAIN = 0;
+constexpr int32_t BLEND_ADDITIVE = 2;
+constexpr int32_t BLEND_FULL_STRENGTH = 255;
+
 // Returns a graphic handle (>0), -1 on failure. Loading a name again returns
 // the same image without reading the file again.
 int32_t platform_load_image(const char* file_name);
 void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent);
-// Centre in integer pixels; angle in radians; mirror flips left to right.
+// Centre in integer pixels; angle in radians.
 void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
                                  int32_t transparent, int32_t mirror);
-// Mode 2: additive with strength clamped to 0..255; mode 0: plain.
 void platform_set_blend_mode(int32_t mode, int32_t strength);
 
 // --- text ---

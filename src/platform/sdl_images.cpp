@@ -22,16 +22,8 @@ struct Image {
     int width = 0, height = 0;
 };
 
-// Heterogeneous lookup: a name from the game is looked up without building
-// a std::string, so the hot path (every particle spawn) allocates nothing.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 std::vector<Image> images; // handle - 1
-std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>
-    by_name; // -1 remembers a failure
+NameMap<int32_t> by_name;  // -1 remembers a failure
 
 const Image* image_of(int32_t handle) {
     if (handle < 1 || handle > static_cast<int32_t>(images.size())) return nullptr;
@@ -117,9 +109,9 @@ SDL_Texture* prepare(const Image& image, int32_t transparent) {
     SDL_Texture* texture = transparent ? image.texture : image.opaque;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Uint8 alpha = 255;
-    if (sdl.blend_mode == 2 || sdl.blend_mode == 1) {
+    if (sdl.blend_mode == BLEND_ADDITIVE) {
         if (sdl.blend_strength <= 0) return nullptr;
-        mode = sdl.blend_mode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        mode = SDL_BLENDMODE_ADD;
         alpha = static_cast<Uint8>(sdl.blend_strength);
     } else if (!transparent) {
         mode = SDL_BLENDMODE_NONE;

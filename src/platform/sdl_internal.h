@@ -4,7 +4,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct SdlLayer {
@@ -22,13 +25,22 @@ struct SdlLayer {
     bool minimised = false;
     bool paused = false; // by the player's key; the window's focus pauses as well
     bool muted = false;
-    int32_t blend_mode = 0;       // 0 plain, 1 alpha, 2 additive
+    int32_t blend_mode = 0;       // BLEND_ADDITIVE, or anything else for plain
     int32_t blend_strength = 255; // already clamped to 0..255
     int32_t image_file_reads = 0;
     int32_t text_renders = 0;
 };
 
 extern SdlLayer sdl;
+
+// Files by name. The lookup is heterogeneous: a name from the game is found
+// without building a std::string, so the hot path (every particle spawn)
+// allocates nothing.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
 // Each concern opens and closes its own part; platform_start and
 // platform_end call these in order.

@@ -30,15 +30,10 @@ struct Music {
     std::vector<uint8_t> bytes;
 };
 
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 bool audio_open = false;
 std::vector<Sound> sounds; // handle - 1
-std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> sound_by_name;
-std::unordered_map<std::string, Music, NameHash, std::equal_to<>> music_by_name;
+NameMap<int32_t> sound_by_name;
+NameMap<Music> music_by_name;
 int channels_used = 0;
 int32_t last_channel = -1;
 int32_t file_loads = 0; // sound and music files decoded since start

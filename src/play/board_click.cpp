@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int FLIP_CHARGE_FULL = 20;
 constexpr int ACTOR_BOX = 20; // click box of an actor, whatever its size
 
 // Strictly inside the 20 by 20 box from the actor's top-left corner.
@@ -43,7 +42,7 @@ void click_empty(Cell* cell, int mx, int my) {
         return;
     }
     for (const Actor& e : game.enemies)
-        if (e.kind > 0 && e.alive > 0 && pointer_in_box(e, mx, my)) return;
+        if (living_enemy(e) && pointer_in_box(e, mx, my)) return;
     if (game.block_stock > 0) {
         cell->kind = PlacedBlock;
         game.click_timer = 0;
@@ -65,19 +64,25 @@ void select_movable_block(int col, int row) {
     game.click_timer = 0;
 }
 
+// A mark moves the selected block onto it. Should the remembered cell no
+// longer hold a movable block (a stage file with marks of its own), the click
+// only takes the marks away: emptying that cell would erase whatever stands
+// there and leave a second block behind.
 void move_selected_block(Cell* cell) {
-    clear_move_targets();
-    cell->kind = MovableBlock;
     Cell* old = board_cell(game.selected_col, game.selected_row);
-    if (old) old->kind = Empty;
+    clear_move_targets();
+    if (cell_kind(old) == MovableBlock) {
+        cell->kind = MovableBlock;
+        old->kind = Empty;
+    }
     game.selected_col = 0;
     game.selected_row = 0;
     game.click_timer = 0;
 }
 
-// The brick bursts into chips of burst type `chips` where it was clicked.
-void break_brick(Cell* cell, int mx, int my, int chips) {
-    spawn_burst(20, 0, mx, my, chips);
+// The brick bursts into `chips` where it was clicked.
+void break_brick(Cell* cell, int mx, int my, BurstType chips) {
+    burst_at(mx, my, chips);
     platform_play_sound(game.snd_break);
     cell->kind = Empty;
     game.click_timer = 0;
@@ -96,10 +101,10 @@ void handle_board_click(int mx, int my) {
     case HardBrick:
         if (game.pickaxes > 0) {
             game.pickaxes = game.pickaxes - 1;
-            break_brick(cell, mx, my, 5);
+            break_brick(cell, mx, my, BurstHardBrick);
         }
         break;
-    case Brick: break_brick(cell, mx, my, 1); break;
+    case Brick: break_brick(cell, mx, my, BurstBrick); break;
     case PlacedBlock:
         game.block_stock = game.block_stock + 1;
         platform_play_sound(game.snd_remove);

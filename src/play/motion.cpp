@@ -12,15 +12,13 @@ namespace {
 constexpr float GRAVITY = 0.5f;
 constexpr float FALL_LIMIT = 5.0f;
 constexpr float SPRING_LAUNCH = 10.0f;
-constexpr int FLIP_CHARGE_FULL = 20;
-constexpr int RIGHT_BUTTON = 2;
 
 bool is_player(const Actor* a) {
     return a->kind == PLAYER_KIND;
 }
 
 bool breaks_placed_blocks(const Actor* a) {
-    return a->alive > 0 && a->kind == 3;
+    return living_enemy(*a) && a->kind == ENEMY_BREAKER;
 }
 
 // Cell at a point whose coordinates are formed in double from float fields.
@@ -28,9 +26,10 @@ Cell* cell_at(double px, double py) {
     return board_cell_at(px, py);
 }
 
-// The cell's own row, for putting an actor on top of it.
-int row_of(const Cell* c) {
-    return static_cast<int>(c - &game.board[0][0]) % BOARD_SIZE;
+// Row of the cell holding coordinate y, for putting an actor on top of it;
+// only asked where that cell is on the board.
+int row_at(double y) {
+    return trunc_to_int(y) / CELL_PIXELS;
 }
 
 // Far edge of the cell holding coordinate v: (trunc(v) div 20 + 1) * 20.
@@ -42,31 +41,27 @@ void open_door(Actor* a, Cell* c) {
     c->kind = Empty; // solid follows at the play step's refresh
     game.keys = game.keys - 1;
     platform_play_sound(game.snd_door_open);
-    spawn_burst(20, 0, trunc_to_int(static_cast<double>(a->x) + a->width / 2),
-                trunc_to_int(static_cast<double>(a->y) + a->height / 2), 3);
+    burst_at(trunc_to_int(static_cast<double>(a->x) + a->width / 2),
+             trunc_to_int(static_cast<double>(a->y) + a->height / 2), BurstSparkle);
 }
 
 void break_placed_block(Cell* c, double px, double py) {
     game.block_stock = game.block_stock + 1;
     c->kind = Empty; // stays solid for the actors after this one in this frame
     platform_play_sound(game.snd_break);
-    spawn_burst(20, 0, trunc_to_int(px), trunc_to_int(py), 2);
-}
-
-bool right_button_down() {
-    return (platform_read_mouse_buttons() & RIGHT_BUTTON) != 0;
+    burst_at(trunc_to_int(px), trunc_to_int(py), BurstHit);
 }
 
 // End of the player's fall: the charge is capped, and a full one lets the
-// right button turn gravity to `ceiling`, except from a no-flip zone or with a
-// placed block at `beyond_feet`, the cell past the left foot.
-void flip_when_charged(Actor* a, Cell* beyond_feet, uint8_t ceiling) {
+// held right button turn gravity to `ceiling`, except from a no-flip zone or
+// with a placed block at `beyond_feet`, the cell past the left foot.
+void flip_when_charged(Actor* a, Cell* beyond_feet, uint8_t ceiling, bool flip_held) {
     int& charge = game.player.flip_charge;
     if (charge > FLIP_CHARGE_FULL) charge = FLIP_CHARGE_FULL;
     Cell* centre = cell_at(static_cast<double>(a->x) + a->width / 2,
                            static_cast<double>(a->y) + a->height / 2);
-    if (cell_kind(centre) != NoFlipZone && cell_kind(beyond_feet) != PlacedBlock &&
-        right_button_down() && charge >= FLIP_CHARGE_FULL) {
+    if (cell_kind(centre) != NoFlipZone && cell_kind(beyond_feet) != PlacedBlock && flip_held &&
+        charge >= FLIP_CHARGE_FULL) {
         a->ceiling = ceiling;
         charge = 0;
         platform_play_sound(game.snd_flip);
@@ -127,7 +122,7 @@ bool ledge_kind(const Cell* c) {
     return cell_kind(c) == Empty || cell_kind(c) == Spike;
 }
 
-// Enemies of kind 2 turn back before a drop or a spike under a foot; in
+// Wary enemies turn back before a drop or a spike under a foot; in
 // mid-air both feet meet the test and the two nudges cancel.
 void turn_at_ledges(Actor* a) {
     const double row_y =
@@ -142,7 +137,7 @@ void turn_at_ledges(Actor* a) {
     }
 }
 
-void fall_down(Actor* a) {
+void fall_down(Actor* a, bool flip_held) {
     const int w = a->width;
     const int h = a->height;
     const bool player = is_player(a);
@@ -186,10 +181,10 @@ void fall_down(Actor* a) {
     a->y = a->y - a->vy;
     if (a->vy < -FALL_LIMIT) a->vy = -FALL_LIMIT;
 
-    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) + h), 1);
+    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) + h), 1, flip_held);
 }
 
-void fall_up(Actor* a) {
+void fall_up(Actor* a, bool flip_held) {
     const int w = a->width;
     const int h = a->height;
     const bool player = is_player(a);
@@ -226,7 +221,7 @@ void fall_up(Actor* a) {
     a->y = a->y - a->vy;
     if (a->vy > FALL_LIMIT) a->vy = FALL_LIMIT;
 
-    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) - h), 0);
+    if (player) flip_when_charged(a, cell_at(a->x, static_cast<double>(a->y) - h), 0, flip_held);
 }
 
 // Head bump, landings and doors above and below, for both gravities.
@@ -244,16 +239,18 @@ void settle(Actor* a) {
     }
 
     if (static_cast<double>(a->y) + h + 1 < BOARD_PIXELS) {
-        Cell* c = cell_at(mid_x, static_cast<double>(a->y) + h);
-        if (cell_solid(c) == 1) a->y = static_cast<float>(row_of(c) * CELL_PIXELS - h);
+        const double below = static_cast<double>(a->y) + h;
+        if (cell_solid(cell_at(mid_x, below)) == 1)
+            a->y = static_cast<float>(row_at(below) * CELL_PIXELS - h);
     }
 
-    Cell* c = cell_at(mid_x, static_cast<double>(a->y) + h);
+    const double feet_y = static_cast<double>(a->y) + h;
+    Cell* c = cell_at(mid_x, feet_y);
     if (cell_kind(c) == Door) {
         if (is_player(a) && game.keys > 0)
             open_door(a, c);
         else
-            a->y = static_cast<float>(row_of(c) * CELL_PIXELS - h);
+            a->y = static_cast<float>(row_at(feet_y) * CELL_PIXELS - h);
     }
 
     c = cell_at(mid_x, static_cast<double>(a->y) - 1);
@@ -262,11 +259,11 @@ void settle(Actor* a) {
 
 } // namespace
 
-void move_actor(Actor* a) {
+void move_actor(Actor* a, bool flip_held) {
     walk(a);
-    if (a->kind == 2) turn_at_ledges(a);
-    if (a->ceiling == 0) fall_down(a);
-    if (a->ceiling == 1) fall_up(a); // also right after a flip in fall_down
+    if (a->kind == ENEMY_WARY) turn_at_ledges(a);
+    if (a->ceiling == 0) fall_down(a, flip_held);
+    if (a->ceiling == 1) fall_up(a, flip_held); // also right after a flip in fall_down
     settle(a);
 
     if (game.player.flip_charge < 0) game.player.flip_charge = 0;

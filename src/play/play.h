@@ -3,16 +3,24 @@
 
 #include "shell/game_state.h"
 
+constexpr int32_t FLIP_CHARGE_FULL = 20; // a flip, and a stop or go click, need this much
+constexpr int32_t TRIGGER_WAIT = 100;    // trigger_timer must be above this for a rotator or switch
+
 // --- play_step.cpp ---
 void play_step();
 int actors_overlap(Actor a, Actor b);
 void refresh_solid_flags();
+// Kinds the refresh always makes solid; Empty it makes passable, and every
+// other kind keeps the flag it has.
+bool always_solid(int32_t kind);
 
 // --- board_click.cpp ---
 void handle_board_click(int mx, int my);
 
 // --- motion.cpp ---
-void move_actor(Actor* actor);
+// `flip_held`: the right mouse button is held in this step; only the player's
+// gravity flip reads it.
+void move_actor(Actor* actor, bool flip_held);
 
 // --- rotation.cpp ---
 void rotate_board();

@@ -1,20 +1,7 @@
-// Small helpers shared by the play rules: truncation toward zero and the
-// player's centre point.
+// The player's centre point, shared by the play rules.
 #pragma once
 
 #include "shell/game_state.h"
-
-#include <climits>
-
-// Truncates toward zero like a plain float-to-int conversion, but saturates
-// instead of overflowing for values beyond the int range (a dead player may
-// keep falling for a long time) and gives 0 for NaN.
-inline int trunc_to_int(double v) {
-    if (!(v == v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
 
 // The point inside the player that the cell rules look at: the sums are
 // formed in floating point, the half sizes are integer halves.

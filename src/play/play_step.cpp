@@ -9,11 +9,9 @@
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
 constexpr int CLICK_WAIT = 10;    // click_timer must be above this
 constexpr int SECOND_STEPS = 100; // second_timer above this takes a unit off
 constexpr int MISS_WAIT = 100;    // miss_timer above this ends the death wait
-constexpr int TRIGGER_WAIT = 100;
 
 // Frame counters that nothing resets (a clock stopped at 0, an idle trigger
 // wait, an untouched mouse) stop at the largest int instead of overflowing
@@ -22,22 +20,33 @@ void count_up(int32_t& counter) {
     if (counter < INT32_MAX) counter = counter + 1;
 }
 
-void burst_at_player(int type) {
-    spawn_burst(20, 0, player_centre_x(), player_centre_y(), type);
+void burst_at_player(BurstType type) {
+    burst_at(player_centre_x(), player_centre_y(), type);
 }
 
 bool centre_is(int32_t kind) {
     return cell_kind(player_centre_cell()) == kind;
 }
 
-void read_mouse_and_click() {
-    int32_t mx = 0, my = 0;
-    platform_read_mouse(&mx, &my);
+// The mouse as this step sees it: read once, before any rule looks at it.
+struct MouseState {
+    int32_t x = 0, y = 0;
+    int32_t buttons = 0;
+};
+
+MouseState read_mouse() {
+    MouseState mouse;
+    platform_read_mouse(&mouse.x, &mouse.y);
+    mouse.buttons = platform_read_mouse_buttons();
+    return mouse;
+}
+
+void click(const MouseState& mouse) {
     count_up(game.click_timer);
-    const int32_t buttons = platform_read_mouse_buttons();
-    const bool on_board = mx >= 0 && mx < BOARD_PIXELS && my >= 0 && my < BOARD_PIXELS;
-    if ((buttons & LEFT_BUTTON) && game.click_timer > CLICK_WAIT && on_board)
-        handle_board_click(mx, my);
+    const bool on_board =
+        mouse.x >= 0 && mouse.x < BOARD_PIXELS && mouse.y >= 0 && mouse.y < BOARD_PIXELS;
+    if ((mouse.buttons & MOUSE_LEFT) && game.click_timer > CLICK_WAIT && on_board)
+        handle_board_click(mouse.x, mouse.y);
 }
 
 void run_clock() {
@@ -52,18 +61,18 @@ void run_clock() {
 // kills it and the slots after it stand still this step.
 void move_enemies() {
     for (Actor& e : game.enemies) {
-        if (!(e.alive > 0 && (e.kind == 1 || e.kind == 2 || e.kind == 3))) continue;
-        move_actor(&e);
-        // The fixed 20 is meant: an enemy whose top edge enters the top row
-        // or whose bottom edge leaves the bottom row is gone.
-        if (static_cast<double>(e.y) - 20 < 0) e.alive = 0;
-        if (static_cast<double>(e.y) + 20 > BOARD_PIXELS) e.alive = 0;
+        if (!living_enemy(e)) continue;
+        move_actor(&e, false);
+        // One cell, whatever the enemy's size: an enemy whose top edge enters
+        // the top row or whose bottom edge leaves the bottom row is gone.
+        if (static_cast<double>(e.y) - CELL_PIXELS < 0) e.alive = 0;
+        if (static_cast<double>(e.y) + CELL_PIXELS > BOARD_PIXELS) e.alive = 0;
         // A just-removed enemy can still touch the player in this step.
         if (actors_overlap(game.player, e) == 1) {
             game.lives = game.lives - 1;
             platform_play_sound(game.snd_damage);
             game.dead = 1;
-            burst_at_player(2);
+            burst_at_player(BurstHit);
             break;
         }
     }
@@ -72,7 +81,7 @@ void move_enemies() {
 // Without a WarpOut the player stays put; burst and sound still repeat.
 void warp_player() {
     place_player_on(WarpOut);
-    burst_at_player(3);
+    burst_at_player(BurstSparkle);
     platform_play_sound(game.snd_warp);
 }
 
@@ -80,13 +89,13 @@ void pick_up() {
     if (centre_is(Key)) {
         game.keys = game.keys + 1;
         player_centre_cell()->kind = Empty;
-        burst_at_player(3);
+        burst_at_player(BurstSparkle);
         platform_play_sound(game.snd_get);
     }
     if (centre_is(Pickaxe)) {
         game.pickaxes = game.pickaxes + 1;
         player_centre_cell()->kind = Empty;
-        burst_at_player(3);
+        burst_at_player(BurstSparkle);
         platform_play_sound(game.snd_get);
     }
     if (centre_is(Jewel)) {
@@ -94,7 +103,7 @@ void pick_up() {
         game.lives = game.lives + 1;
         game.score = game.score + 100;
         player_centre_cell()->kind = Empty;
-        burst_at_player(3);
+        burst_at_player(BurstSparkle);
     }
 }
 
@@ -119,22 +128,28 @@ int actors_overlap(Actor a, Actor b) {
     return a_left < b_right && b_left < a_right && a_top < b_bottom && b_top < a_bottom ? 1 : 0;
 }
 
+bool always_solid(int32_t kind) {
+    switch (kind) {
+    case Brick:
+    case HardBrick:
+    case Wall:
+    case MovableBlock:
+    case PlacedBlock:
+    case BlueBlock:
+    case RedBlock:
+    case GreenBlock:
+    case YellowBlock: return true;
+    default: return false;
+    }
+}
+
 void refresh_solid_flags() {
     for (auto& column : game.board) {
         for (Cell& cell : column) {
-            switch (cell.kind) {
-            case Brick:
-            case HardBrick:
-            case Wall:
-            case MovableBlock:
-            case PlacedBlock:
-            case BlueBlock:
-            case RedBlock:
-            case GreenBlock:
-            case YellowBlock: cell.solid = 1; break;
-            case Empty: cell.solid = 0; break;
-            default: break; // every other kind keeps the flag it has
-            }
+            if (always_solid(cell.kind))
+                cell.solid = 1;
+            else if (cell.kind == Empty)
+                cell.solid = 0;
         }
     }
 }
@@ -144,13 +159,14 @@ void play_step() {
         game.lives = game.lives - 1;
         game.dead = 1;
         platform_play_sound(game.snd_damage);
-        burst_at_player(2);
+        burst_at_player(BurstHit);
     }
 
-    read_mouse_and_click();
+    const MouseState mouse = read_mouse();
+    click(mouse);
     run_clock();
     update_switch_cells();
-    move_actor(&game.player); // also while dead
+    move_actor(&game.player, (mouse.buttons & MOUSE_RIGHT) != 0); // also while dead
     count_up(game.trigger_timer);
 
     if (game.dead == 1) {
@@ -159,18 +175,18 @@ void play_step() {
             game.miss_timer = 0;
             game.phase = Ready;
         }
-    } else if (game.dead == 0) {
+    } else {
         move_enemies();
         // Not guarded by `dead`: a contact and a spike in one step cost two lives.
         if (centre_is(Spike)) {
             game.lives = game.lives - 1;
             game.dead = 1;
-            burst_at_player(2);
+            burst_at_player(BurstHit);
             platform_play_sound(game.snd_damage);
         }
         if (centre_is(Rotator) && game.trigger_timer > TRIGGER_WAIT) {
             rotate_board();
-            burst_at_player(2);
+            burst_at_player(BurstHit);
             platform_play_sound(game.snd_warp);
             game.trigger_timer = 0;
         }
@@ -188,8 +204,6 @@ void play_step() {
         game.phase = Clear; // a fall below still overrides this
     }
 
-    if (game.dead == 0) {
-        if (static_cast<double>(game.player.y) + game.player.height > BOARD_PIXELS) fall_death();
-        if (game.player.y < -20) fall_death();
-    }
+    if (static_cast<double>(game.player.y) + game.player.height > BOARD_PIXELS) fall_death();
+    if (game.player.y < -CELL_PIXELS) fall_death(); // a whole cell above the board
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int TRIGGER_WAIT = 100; // the trigger timer must be above this
-
 struct CellChange {
     int32_t from;
     int32_t to;
@@ -93,7 +91,7 @@ void check_switch_triggers() {
         if (cell_kind(player_centre_cell()) != t.centre_kind) continue;
         if (game.trigger_timer <= TRIGGER_WAIT) continue;
         flip_switch_cells(t.centre_kind, t.to);
-        spawn_burst(20, 0, player_centre_x(), player_centre_y(), 3);
+        burst_at(player_centre_x(), player_centre_y(), BurstSparkle);
         platform_play_sound(game.snd_door_open);
         game.trigger_timer = 0;
         game.*t.state = t.new_state;

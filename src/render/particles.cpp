@@ -11,29 +11,31 @@
 namespace {
 
 // What each burst type starts with. A two-way choice is the smaller value
-// plus a random 0 or 1; the type-4 speed is 1 plus a random 0..3.
-struct BurstType {
+// plus a random 0 or 1; the trail's speed is 1 plus a random 0..3.
+struct BurstLook {
     const char* image_file;
     int32_t life;
     double speed_base;
     int32_t speed_range; // random integer 0..range added to speed_base
     double scale_base;   // plus a random 0 or 1
     float gravity;
-    bool straight_up; // type 4: no random angles, vy = -speed
+    bool straight_up; // the trail: no random angles, vy = -speed
 };
 
-const BurstType burst_types[] = {
+// Indexed by BurstType - 1.
+const BurstLook burst_looks[] = {
     {"date\\chip.png", 50, 0.5, 1, 0.5, 0.08f, false},
     {"date\\chip2.png", 40, 0.8, 1, 0.5, 0.03f, false},
     {"date\\chip3.png", 40, 0.8, 1, 0.5, 0.01f, false},
     {"date\\chip4.png", 10, 1.0, 3, 0.3, 0.01f, true},
     {"date\\chip5.png", 50, 0.5, 1, 0.5, 0.08f, false},
 };
-constexpr int BURST_TYPE_COUNT = sizeof burst_types / sizeof burst_types[0];
+constexpr int BURST_TYPE_COUNT = sizeof burst_looks / sizeof burst_looks[0];
+constexpr int RULE_BURST_COUNT = 20;
 
 constexpr double PI_APPROX = 3.1415926535;
 // Three halves of pi as the nearest 32-bit float; its sine stored as a float
-// is exactly -1, so a type-4 particle starts straight up at its speed.
+// is exactly -1, so a trail particle starts straight up at its speed.
 constexpr double THREE_HALVES_PI_FLOAT = 4.71238899230957;
 
 // A whole number of degrees to radians, kept as a 32-bit float the way the
@@ -55,7 +57,7 @@ void spawn_burst(int count, int spread, int x, int y, int type) {
     // Callers only ever pass the five types; anything else spawns nothing
     // rather than reading past the table.
     if (type < 1 || type > BURST_TYPE_COUNT) return;
-    const BurstType& t = burst_types[type - 1];
+    const BurstLook& t = burst_looks[type - 1];
     const int half = spread / 2;
 
     for (int n = 0; n < count; n++) {
@@ -89,6 +91,10 @@ void spawn_burst(int count, int spread, int x, int y, int type) {
     }
 }
 
+void burst_at(int x, int y, BurstType type) {
+    spawn_burst(RULE_BURST_COUNT, 0, x, y, type);
+}
+
 void update_and_draw_particles() {
     for (Particle& p : game.particles) {
         if (p.life <= 0) continue;
@@ -100,7 +106,7 @@ void update_and_draw_particles() {
         // Only leaving at the top or bottom ends a particle early; sideways it
         // flies on until its life runs out. It is still drawn this once.
         if (p.y > 400 || p.y < 0) p.life = 0;
-        platform_draw_image_rotated(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), p.scale,
-                                    0, p.image, 1, 0);
+        platform_draw_image_rotated(trunc_to_int(p.x), trunc_to_int(p.y), p.scale, 0, p.image,
+                                    DRAW_TRANSPARENT, DRAW_UNMIRRORED);
     }
 }

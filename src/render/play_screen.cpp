@@ -14,6 +14,7 @@ constexpr double PI_APPROX = 3.1415926535;
 constexpr double PI_FLOAT = 3.1415927410125732; // pi as the nearest 32-bit float
 constexpr int32_t PLACED_BLOCK_GLOW = 40;       // peak additive strength
 constexpr int32_t GOAL_GLOW = 20;
+constexpr int TRAIL_SPREAD = 60; // side of the square a trail particle starts in
 
 // How an actor's image is turned and mirrored for its gravity and direction.
 struct Pose {
@@ -26,8 +27,8 @@ struct Pose {
 Pose enemy_pose(const Actor& a) {
     static const Pose table[2][2] = {
         // [ceiling][vx > 0]
-        {{0, 0}, {0, 1}},
-        {{PI_FLOAT, 1}, {PI_FLOAT, 0}},
+        {{0, DRAW_UNMIRRORED}, {0, DRAW_MIRRORED}},
+        {{PI_FLOAT, DRAW_MIRRORED}, {PI_FLOAT, DRAW_UNMIRRORED}},
     };
     return table[a.ceiling == 1][a.vx > 0];
 }
@@ -37,31 +38,31 @@ Pose enemy_pose(const Actor& a) {
 Pose player_pose(const Actor& a) {
     static const Pose table[2][2] = {
         // [ceiling][vx < 0]
-        {{0, 0}, {0, 1}},
-        {{PI_FLOAT, 1}, {PI_FLOAT, 0}},
+        {{0, DRAW_UNMIRRORED}, {0, DRAW_MIRRORED}},
+        {{PI_FLOAT, DRAW_MIRRORED}, {PI_FLOAT, DRAW_UNMIRRORED}},
     };
     return table[a.ceiling == 1][a.vx < 0];
 }
 
 // Centre of an actor's image box, from integer half sizes.
 void actor_centre(const Actor& a, int32_t* cx, int32_t* cy) {
-    *cx = static_cast<int32_t>(static_cast<double>(a.x) + a.width / 2);
-    *cy = static_cast<int32_t>(static_cast<double>(a.y) + a.height / 2);
+    *cx = trunc_to_int(static_cast<double>(a.x) + a.width / 2);
+    *cy = trunc_to_int(static_cast<double>(a.y) + a.height / 2);
 }
 
 // Every glowing cell of a frame shares this; at angles of 180..360 degrees
 // it is 0 or negative and the additive blend shows nothing.
 int32_t glow_strength(int32_t amplitude) {
-    const int32_t degrees = static_cast<int32_t>(game.glow_angle);
+    const int32_t degrees = trunc_to_int(game.glow_angle);
     const float rad = static_cast<float>(degrees * PI_APPROX / 180);
     const float s = static_cast<float>(std::sin(static_cast<double>(rad)));
-    return static_cast<int32_t>(static_cast<double>(s) * amplitude);
+    return trunc_to_int(static_cast<double>(s) * amplitude);
 }
 
 void draw_glow(int32_t x, int32_t y, int32_t amplitude) {
-    platform_set_blend_mode(2, glow_strength(amplitude));
-    platform_draw_image(x, y, game.img_glow, 1);
-    platform_set_blend_mode(0, 255);
+    platform_set_blend_mode(BLEND_ADDITIVE, glow_strength(amplitude));
+    platform_draw_image(x, y, game.img_glow, DRAW_TRANSPARENT);
+    platform_set_blend_mode(BLEND_PLAIN, BLEND_FULL_STRENGTH);
 }
 
 void draw_board() {
@@ -73,7 +74,7 @@ void draw_board() {
             // The stage reader keeps unknown codes off the board; this keeps
             // the table lookup safe should one ever get through.
             if (kind >= 0 && kind < TILE_IMAGE_COUNT)
-                platform_draw_image(x, y, game.tile_images[kind], 1);
+                platform_draw_image(x, y, game.tile_images[kind], DRAW_TRANSPARENT);
             if (kind == PlacedBlock) draw_glow(x, y, PLACED_BLOCK_GLOW);
             if (kind == Goal) draw_glow(x, y, GOAL_GLOW);
         }
@@ -82,11 +83,11 @@ void draw_board() {
 
 void draw_enemies() {
     for (const Actor& e : game.enemies) {
-        if (e.alive <= 0 || e.kind < 1 || e.kind > 3) continue;
+        if (!living_enemy(e)) continue;
         int32_t cx, cy;
         actor_centre(e, &cx, &cy);
         const Pose pose = enemy_pose(e);
-        platform_draw_image_rotated(cx, cy, 1.0, pose.angle, e.image, 0, pose.mirror);
+        platform_draw_image_rotated(cx, cy, 1.0, pose.angle, e.image, DRAW_OPAQUE, pose.mirror);
     }
 }
 
@@ -97,20 +98,20 @@ void draw_player() {
     actor_centre(p, &cx, &cy);
     // The trail goes in after this frame's particle pass, so it first shows
     // in the next frame.
-    if (p.ceiling == 1) spawn_burst(1, 60, cx, cy, 4);
+    if (p.ceiling == 1) spawn_burst(1, TRAIL_SPREAD, cx, cy, BurstTrail);
     const Pose pose = player_pose(p);
-    platform_draw_image_rotated(cx, cy, 1.0, pose.angle, p.image, 1, pose.mirror);
+    platform_draw_image_rotated(cx, cy, 1.0, pose.angle, p.image, DRAW_TRANSPARENT, pose.mirror);
 }
 
 // A row of icons 30 pixels apart with no upper bound: from the seventh on
 // they lie past the right edge of the window.
 void draw_icon_row(int32_t count, int32_t y, int32_t image) {
-    for (int32_t i = 0; i < count; i++) platform_draw_image(430 + 30 * i, y, image, 0);
+    for (int32_t i = 0; i < count; i++) platform_draw_image(430 + 30 * i, y, image, DRAW_OPAQUE);
 }
 
 void draw_status_panel() {
     const uint32_t black = platform_make_colour(0, 0, 0);
-    platform_draw_image(400, 0, game.img_status_panel, 0);
+    platform_draw_image(400, 0, game.img_status_panel, DRAW_OPAQUE);
     platform_draw_text(430, 30, black, "Stage%d", game.stage);
     draw_icon_row(game.lives, 60, game.img_life);
     platform_draw_text(430, 120, black, "%d秒", game.time_left);
@@ -123,7 +124,8 @@ void draw_status_panel() {
 } // namespace
 
 void draw_play_screen() {
-    platform_draw_image(0, 0, game.stage >= 11 ? game.img_background2 : game.img_background1, 0);
+    platform_draw_image(0, 0, game.stage >= 11 ? game.img_background2 : game.img_background1,
+                        DRAW_OPAQUE);
     update_and_draw_particles();
     game.glow_angle = game.glow_angle + 10.0f;
     draw_board();

@@ -25,7 +25,8 @@ void ready_screen(int cleared) {
     }
 
     platform_draw_text(200, 90, teal, "・Stage%d", game.stage);
-    for (int i = 0; i < game.lives; i++) platform_draw_image(200 + 30 * i, 120, game.img_life, 1);
+    for (int i = 0; i < game.lives; i++)
+        platform_draw_image(200 + 30 * i, 120, game.img_life, DRAW_TRANSPARENT);
     if (cleared == 1) {
         int32_t bonus = game.time_left * POINTS_PER_SECOND_LEFT;
         platform_draw_text(200, 160, teal, "%d点+タイムボーナス%d点", game.score - bonus, bonus);
@@ -42,7 +43,7 @@ void ready_screen(int cleared) {
     game.dead = 0;
     game.keys = 0;
     game.pickaxes = 0;
-    game.block_stock = 3;
+    game.block_stock = STARTING_BLOCK_STOCK;
 
     if (game.pad & PAD_CONFIRM) {
         game.continue_stage = game.stage;
@@ -56,7 +57,7 @@ void ready_screen(int cleared) {
 void game_over_screen() {
     const uint32_t red = platform_make_colour(255, 0, 0);
 
-    platform_draw_image(0, 0, game.img_game_over, 0);
+    platform_draw_image(0, 0, game.img_game_over, DRAW_OPAQUE);
     if (game.hi_score < game.score) game.hi_score = game.score;
     game.continue_stage = game.stage;
     platform_draw_text(180, 230, red, "Score %d点(Hi %d点)", game.score, game.hi_score);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+constexpr int32_t STARTING_BLOCK_STOCK = 3; // blocks at the start of every attempt
 
 // --- title.cpp ---
 void title_screen();   // per-frame handler of the title: menu, best score, game start

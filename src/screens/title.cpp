@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int32_t LAST_STAGE = 20;
+constexpr int32_t STARTING_LIVES = 3; // 0 is the last life
 static const char* const TITLE_MUSIC = "date\\snow4.mid";
 
 static void start_game() {
@@ -29,19 +29,19 @@ void title_screen() {
     }
     if (game.continue_stage > LAST_STAGE) game.continue_stage = LAST_STAGE;
 
-    platform_draw_image(0, 0, game.img_title, 0);
+    platform_draw_image(0, 0, game.img_title, DRAW_OPAQUE);
 
     // Down moves the arrow and lets the continue line's branch run in the
     // same frame, so both arrows are drawn; the colours are those of the
     // last branch that ran.
     if (game.title_cursor == 0) {
-        platform_draw_image(210, 200, game.img_cursor, 1);
+        platform_draw_image(210, 200, game.img_cursor, DRAW_TRANSPARENT);
         game.new_game_colour = red;
         game.continue_colour = white;
         if (game.pad & PAD_DOWN) game.title_cursor = 1;
     }
     if (game.title_cursor == 1) {
-        platform_draw_image(210, 230, game.img_cursor, 1);
+        platform_draw_image(210, 230, game.img_cursor, DRAW_TRANSPARENT);
         game.continue_colour = red;
         game.new_game_colour = white;
         if (game.pad & PAD_UP) game.title_cursor = 0;
@@ -72,10 +72,10 @@ void reset_new_game() {
         enemy.alive = 0;
         enemy.kind = 0;
     }
-    game.lives = 3;
+    game.lives = STARTING_LIVES;
     game.score = 0;
     game.stage = 1;
-    game.block_stock = 3;
+    game.block_stock = STARTING_BLOCK_STOCK;
     game.dead = 0;
 
     // saved_vx, flip_charge and grounded carry over from the last game.
@@ -86,10 +86,10 @@ void reset_new_game() {
     player.y = 0.0f;
     player.vy = 0.0f;
     player.vx = 1.0f;
-    player.height = 20;
-    player.width = 20;
-    player.hit_height = 20;
-    player.hit_width = 20;
+    player.height = CELL_PIXELS;
+    player.width = CELL_PIXELS;
+    player.hit_height = CELL_PIXELS;
+    player.hit_width = CELL_PIXELS;
     player.kind = PLAYER_KIND;
 
     load_stage();

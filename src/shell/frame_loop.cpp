@@ -7,16 +7,13 @@
 #include "screens/screens.h"
 #include "shell/game_state.h"
 
-// Keys that replace the platform's defaults on five pad bits (scan codes).
+// Keys that replace the platform's defaults on five pad bits.
 static const struct {
     int32_t bit;
-    int32_t key_code;
+    PadKey key;
 } key_mapping[] = {
-    {PAD_CONFIRM, 0x2C}, // Z
-    {PAD_X, 0x2D},       // X
-    {PAD_RETRY, 0x13},   // R
-    {PAD_LEFT, 0xCB},    // Left arrow
-    {PAD_RIGHT, 0xCD},   // Right arrow
+    {PAD_CONFIRM, KeyZ}, {PAD_X, KeyX},         {PAD_RETRY, KeyR},
+    {PAD_LEFT, KeyLeft}, {PAD_RIGHT, KeyRight},
 };
 
 // The phase tests are separate, not a choice of one: a handler that changes
@@ -51,7 +48,7 @@ void frame_loop() {
 int game_main() {
     game_state_init();
     if (platform_start() == -1) return -1;
-    for (const auto& m : key_mapping) platform_map_key(m.bit, m.key_code);
+    for (const auto& m : key_mapping) platform_map_key(m.bit, m.key);
     load_assets();
     frame_loop();
     platform_end();

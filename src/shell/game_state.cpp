@@ -11,7 +11,7 @@ void game_state_init() {
 }
 
 bool is_cell_kind(int32_t code) {
-    return (code >= 0 && code <= 30) || (code >= 100 && code <= 105);
+    return (code >= Empty && code <= Rotator) || (code >= PlacedBlock && code <= YellowBlock);
 }
 
 Cell* board_cell(int col, int row) {

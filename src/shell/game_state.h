@@ -1,8 +1,11 @@
 // The one record that holds the whole game. Every screen and rule reads and
 // writes it directly; it lives for the whole run and is never reset as a whole.
-// Fields are grouped by the reset that touches them.
+// The fields keep the record's long-standing order, which is not one of
+// lifetimes: a group's heading says which reset touches its fields, and a
+// field outside such a group says it in its own comment.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 enum GamePhase : int32_t {
@@ -54,22 +57,20 @@ enum CellKind : int32_t {
     YellowBlock = 105,
 };
 
-constexpr int BOARD_SIZE = 20;        // columns and rows
-constexpr int CELL_PIXELS = 20;       // side of a cell
-constexpr int BOARD_PIXELS = 400;     // side of the board in pixels
-constexpr int TILE_IMAGE_COUNT = 106; // one slot per code 0..105
+constexpr int BOARD_SIZE = 20;  // columns and rows
+constexpr int CELL_PIXELS = 20; // side of a cell
+constexpr int BOARD_PIXELS = BOARD_SIZE * CELL_PIXELS;
+constexpr int TILE_IMAGE_COUNT = YellowBlock + 1; // one slot per code up to the highest
 constexpr int ENEMY_COUNT = 200;
 constexpr int PARTICLE_COUNT = 1000;
-constexpr int PLAYER_KIND = 99;
+constexpr int32_t FIRST_STAGE = 1;
+constexpr int32_t LAST_STAGE = 20;
 
-// Pad bits, as filled by the platform's pad read.
-constexpr int32_t PAD_DOWN = 0x01;
-constexpr int32_t PAD_LEFT = 0x02;
-constexpr int32_t PAD_RIGHT = 0x04;
-constexpr int32_t PAD_UP = 0x08;
-constexpr int32_t PAD_CONFIRM = 0x10; // Z
-constexpr int32_t PAD_X = 0x20;
-constexpr int32_t PAD_RETRY = 0x40; // R
+// Actor kinds: the three enemies, and the player.
+constexpr int32_t ENEMY_WALKER = 1;  // walks and turns at walls
+constexpr int32_t ENEMY_WARY = 2;    // also turns back before a drop or a spike
+constexpr int32_t ENEMY_BREAKER = 3; // breaks the placed blocks it walks into
+constexpr int32_t PLAYER_KIND = 99;
 
 // True for the codes of the CellKind table; anything else must never reach a
 // table indexed by the code.
@@ -87,7 +88,7 @@ struct Actor {
     float saved_vx;      // player only: speed kept while held still
     float vy;            // pixels per frame, positive = upward on the screen
     int32_t alive;       // enemies: slot in use while above 0; unused for the player
-    int32_t kind;        // 1..3 enemy kind, 99 player, 0 in a cleared enemy slot
+    int32_t kind;        // ENEMY_* kind, PLAYER_KIND, 0 in a cleared enemy slot
     uint8_t ceiling;     // 1 = gravity reversed (walks on ceilings)
     int32_t flip_charge; // player only: 0..20, spent by a flip or a stop/go click
     int32_t image;       // graphic handle
@@ -97,6 +98,16 @@ struct Actor {
     int32_t hit_width;   // contact box width (20)
     uint8_t grounded;    // 1 when the last motion step found support; gravity only while 0
 };
+
+// An enemy slot is in use while its `alive` is above 0, whatever else it holds.
+inline bool enemy_in_use(const Actor& e) {
+    return e.alive > 0;
+}
+// An enemy that moves, is drawn and blocks placing: in use and of one of the
+// three kinds (the game never leaves a slot in use with another kind).
+inline bool living_enemy(const Actor& e) {
+    return enemy_in_use(e) && e.kind >= ENEMY_WALKER && e.kind <= ENEMY_BREAKER;
+}
 
 struct Particle {
     float x;       // centre, pixels from the left
@@ -152,12 +163,13 @@ struct GameState {
     int32_t miss_timer;    // frames spent dead, for the wait after a death
     int32_t trigger_timer; // frames since the last rotator or switch trigger
 
-    uint8_t dead;               // 1 once the player died in this attempt
+    // --- each with its own reset ---
+    uint8_t dead;               // 1 once the player died; 0 by new game and ready/clear frames
     uint8_t blue_red_state;     // switch pair state, 0 or 1 (stage setup, ready screen)
     uint8_t green_yellow_state; // switch pair state, 0 or 1 (stage setup, ready screen)
-    int32_t selected_col;       // MovableBlock last selected; 0 after a move
+    int32_t selected_col;       // MovableBlock last selected, turned with the board; 0 after a move
     int32_t selected_row;
-    int32_t title_delay; // title frames left before the confirm is taken
+    int32_t title_delay; // title frames left before the confirm is taken; 50 by game over
     int32_t pad;         // input bits of this frame, read once per frame
 
     // --- actors: enemy slots freed by new game and every ready/clear frame ---
@@ -187,6 +199,17 @@ extern GameState game;
 
 // Puts every field back to its program-start value (all 0, bonus pending 1).
 void game_state_init();
+
+// The one float-to-int rule of the game and its drawing: truncates toward
+// zero like a plain conversion, but saturates instead of overflowing for
+// values beyond the int range (a dead player may keep falling for a long
+// time) and gives 0 for NaN.
+inline int trunc_to_int(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 // The only way any rule reaches a cell: nullptr for anything off the 20 by 20
 // board, so no rule ever reads or writes outside it.

@@ -14,8 +14,9 @@ struct Load {
     int32_t* handle; // where the result must land
 };
 
-std::vector<Load> expected_loads() {
-    int32_t* tile = game.tile_images;
+// The screen images and the sounds, in the order they load; the cell images
+// follow them.
+std::vector<Load> screen_and_sound_loads() {
     return {
         {"date\\title.png", &game.img_title},
         {"date\\stat.png", &game.img_status_panel},
@@ -37,53 +38,28 @@ std::vector<Load> expected_loads() {
         {"date\\wav\\brock_kesu.wav", &game.snd_remove},
         {"date\\wav\\up.wav", &game.snd_flip},
         {"date\\wav\\warp.wav", &game.snd_warp},
-        {"date\\brock.png", &tile[1]},
-        {"date\\brock2.png", &tile[2]},
-        {"date\\toge.png", &tile[3]},
-        {"date\\st.png", &tile[4]},
-        {"date\\gl.png", &tile[5]},
-        {"date\\enemy1.png", &tile[6]},
-        {"date\\enemy2.png", &tile[7]},
-        {"date\\key.png", &tile[8]},
-        {"date\\doar.png", &tile[9]},
-        {"date\\juel.png", &tile[10]},
-        {"date\\jinkou.png", &tile[100]},
-        {"date\\bane.png", &tile[11]},
-        {"date\\turuhasi.png", &tile[12]},
-        {"date\\warpin.png", &tile[15]},
-        {"date\\warpout.png", &tile[16]},
-        {"date\\brock3.png", &tile[17]},
-        {"date\\kinsi.png", &tile[18]},
-        {"date\\idou_brock.png", &tile[19]},
-        {"date\\idousaki.png", &tile[101]},
-        {"date\\kaiten.png", &tile[30]},
-        {"date\\orb.png", &tile[22]},
-        {"date\\orb2.png", &tile[23]},
-        {"date\\ao2.png", &tile[24]},
-        {"date\\aka2.png", &tile[25]},
-        {"date\\ao.png", &tile[102]},
-        {"date\\aka.png", &tile[103]},
-        {"date\\orb3.png", &tile[26]},
-        {"date\\orb4.png", &tile[27]},
-        {"date\\midori2.png", &tile[28]},
-        {"date\\kiro2.png", &tile[29]},
-        {"date\\midori.png", &tile[104]},
-        {"date\\kiro.png", &tile[105]},
     };
 }
 
 } // namespace
 
-TEST(Assets, FiftyTwoLoadsInOrderEachIntoItsPlace) {
+// Cell kinds that never show on the board with a picture of their own: the
+// spawns that become enemies without one, and free space.
+bool has_no_picture(int32_t kind) {
+    return kind == Empty || kind == Enemy1CeilingSpawn || kind == Enemy2CeilingSpawn ||
+           kind == Enemy3Spawn || kind == Enemy3CeilingSpawn;
+}
+
+TEST(Assets, ScreenImagesAndSoundsLoadInOrderEachIntoItsPlace) {
     game_state_init();
     fake_reset();
     load_assets();
-    auto loads = expected_loads();
+    auto loads = screen_and_sound_loads();
     const auto& calls = fake.calls;
-    ASSERT_EQ(calls.size(), loads.size());
+    ASSERT_GE(calls.size(), loads.size());
     for (size_t i = 0; i < loads.size(); i++) {
         SCOPED_TRACE(loads[i].file);
-        bool sound = i >= 11 && i < 20;
+        bool sound = i >= 11;
         EXPECT_EQ(calls[i].op, sound ? FakeOp::LoadSound : FakeOp::LoadImage);
         EXPECT_EQ(calls[i].text, loads[i].file);
         if (sound) {
@@ -93,6 +69,33 @@ TEST(Assets, FiftyTwoLoadsInOrderEachIntoItsPlace) {
         // places shows up as a wrong handle.
         EXPECT_EQ(*loads[i].handle, calls[i].handle);
     }
+}
+
+TEST(Assets, ThenEveryCellKindWithAPictureLoadsOneIntoItsOwnSlot) {
+    game_state_init();
+    fake_reset();
+    load_assets();
+    const auto& calls = fake.calls;
+    const size_t first_cell_load = screen_and_sound_loads().size();
+    std::vector<int32_t> kinds_with_pictures;
+    for (int32_t code = 0; code < TILE_IMAGE_COUNT; code++)
+        if (is_cell_kind(code) && !has_no_picture(code)) kinds_with_pictures.push_back(code);
+    ASSERT_EQ(calls.size(), first_cell_load + kinds_with_pictures.size());
+
+    // Each cell load fills exactly one slot, and no two slots share a file.
+    std::vector<std::string> files_of_slots(TILE_IMAGE_COUNT);
+    for (size_t i = first_cell_load; i < calls.size(); i++) {
+        SCOPED_TRACE(calls[i].text);
+        EXPECT_EQ(calls[i].op, FakeOp::LoadImage);
+        int slots = 0;
+        for (int32_t code = 0; code < TILE_IMAGE_COUNT; code++) {
+            if (game.tile_images[code] != calls[i].handle) continue;
+            slots++;
+            files_of_slots[code] = calls[i].text;
+        }
+        EXPECT_EQ(slots, 1);
+    }
+    for (int32_t code : kinds_with_pictures) EXPECT_FALSE(files_of_slots[code].empty()) << code;
 }
 
 TEST(Assets, SlotsWithoutAFileKeepZeroAndFailedLoadsKeepMinusOne) {

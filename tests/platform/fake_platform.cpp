@@ -65,10 +65,10 @@ void platform_clear() {
     record(call(FakeOp::Clear));
 }
 
-void platform_map_key(int32_t bit, int32_t key_code) {
+void platform_map_key(int32_t bit, PadKey key) {
     FakeCall c = call(FakeOp::MapKey);
     c.x = bit;
-    c.y = key_code;
+    c.y = key;
     record(c);
 }
 
@@ -77,11 +77,13 @@ int32_t platform_read_pad() {
 }
 
 void platform_read_mouse(int32_t* x, int32_t* y) {
+    fake.mouse_position_reads++;
     *x = fake.mouse_x;
     *y = fake.mouse_y;
 }
 
 int32_t platform_read_mouse_buttons() {
+    fake.mouse_button_reads++;
     return fake.mouse_buttons;
 }
 

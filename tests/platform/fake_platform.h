@@ -3,6 +3,8 @@
 // music call recorded with its arguments.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,7 +30,7 @@ enum class FakeOp {
 
 struct FakeCall {
     FakeOp op = FakeOp::Start;
-    int32_t x = 0, y = 0; // position or centre; map_key: bit and key code
+    int32_t x = 0, y = 0; // position or centre; map_key: bit and PadKey
     int32_t handle = 0;   // image or sound handle; blend: mode
     int32_t transparent = 0;
     int32_t mirror = 0;
@@ -60,6 +62,8 @@ struct FakePlatform {
     std::map<std::string, int> image_loads; // file name -> number of load calls
     int frames_presented = 0;
     int messages_calls = 0;
+    int mouse_position_reads = 0;
+    int mouse_button_reads = 0;
     uint32_t lcg = 12345;               // fallback random source once `randoms` is empty
     std::vector<int32_t> random_limits; // n of each platform_random call while recording
 

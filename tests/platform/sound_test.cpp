@@ -135,10 +135,17 @@ TEST(SoundsWithoutDevice, StayQuietWithoutFailingStartUp) {
         unsetenv("SDL_AUDIODRIVER");
 }
 
-static long file_size(const std::string& path) {
-    std::error_code error;
-    auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<long>(size);
+// The loudest sample written so far to a file of 16-bit samples.
+static int peak_of(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    int peak = 0;
+    int16_t samples[4096];
+    size_t n;
+    while ((n = std::fread(samples, sizeof samples[0], 4096, f)) > 0)
+        for (size_t i = 0; i < n; i++) peak = std::max(peak, std::abs(int(samples[i])));
+    std::fclose(f);
+    return peak;
 }
 
 // SDL's disk audio driver writes what the mixer outputs to a file: the
@@ -163,20 +170,14 @@ TEST(SoundsOnDisk, EffectsAndMidiMusicComeOutAudible) {
             platform_play_music(folder.file("tune.mid").c_str());
         else
             platform_play_sound(platform_load_sound(folder.file("a.wav").c_str(), 3));
-        // Until the mixer has written half a second (44100 stereo 16-bit
-        // frames a second), however slowly a busy machine lets it.
-        const long half_second = 44100 * 4 / 2;
-        for (int i = 0; i < 1000 && file_size(output) < half_second; i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        platform_end();
-        std::FILE* f = std::fopen(output.c_str(), "rb");
-        ASSERT_NE(f, nullptr) << c.what;
+        // Sound must come out within ten seconds, however slowly a busy
+        // machine lets the mixer (and the synthesiser behind the music) start.
         int peak = 0;
-        int16_t samples[4096];
-        size_t n;
-        while ((n = std::fread(samples, sizeof samples[0], 4096, f)) > 0)
-            for (size_t i = 0; i < n; i++) peak = std::max(peak, std::abs(int(samples[i])));
-        std::fclose(f);
+        for (int i = 0; i < 200 && peak <= 500; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            peak = peak_of(output);
+        }
+        platform_end();
         EXPECT_GT(peak, 500) << c.what << " is silent";
     }
     if (before)

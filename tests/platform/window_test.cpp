@@ -62,6 +62,32 @@ TEST(PlatformLife, AStartThatCannotOpenTheDisplayFailsWithMinusOne) {
     platform_end();
 }
 
+// Without a display SDL would fall back to a driver that shows nothing; a
+// game started that way says so and fails instead of running unseen. Asked
+// for by name, the same driver is fine (every test here runs on one).
+TEST(PlatformLife, WithoutADisplayAndWithoutAskingForADriverTheStartFails) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; i++) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        saved[i] = value ? value : "";
+        unsetenv(names[i]);
+    }
+    int started = platform_start();
+    std::string driver = started == 0 ? SDL_GetCurrentVideoDriver() : "";
+    platform_end();
+    for (int i = 0; i < 3; i++)
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+    if (started == 0 && driver != "offscreen" && driver != "dummy")
+        GTEST_SKIP() << "this machine shows windows without a display server: " << driver;
+    EXPECT_EQ(started, -1) << "started on " << driver;
+    // With the driver asked for, the same start works.
+    ASSERT_EQ(platform_start(), 0);
+    platform_end();
+}
+
 TEST(PlatformLife, OperationsBeforeStartDoNothing) {
     EXPECT_EQ(platform_process_messages(), -1);
     EXPECT_EQ(platform_load_image("date\\title.png"), -1);
@@ -394,12 +420,12 @@ TEST_F(Pad, DefaultKeysSetTheirBits) {
 }
 
 TEST_F(Pad, AMappedKeyBecomesTheOnlyKeyOfItsBit) {
-    // The game's own set-up: Z, X, R, Left, Right by their scan codes.
-    platform_map_key(0x10, 0x2C);
-    platform_map_key(0x20, 0x2D);
-    platform_map_key(0x40, 0x13);
-    platform_map_key(0x02, 0xCB);
-    platform_map_key(0x04, 0xCD);
+    // The game's own set-up.
+    platform_map_key(0x10, KeyZ);
+    platform_map_key(0x20, KeyX);
+    platform_map_key(0x40, KeyR);
+    platform_map_key(0x02, KeyLeft);
+    platform_map_key(0x04, KeyRight);
     struct Case {
         SDL_Scancode key;
         int32_t bit;
@@ -416,27 +442,27 @@ TEST_F(Pad, AMappedKeyBecomesTheOnlyKeyOfItsBit) {
     }
 }
 
-TEST_F(Pad, KeysOfTheCommonTableTranslate) {
+TEST_F(Pad, EachGameKeyIsItsOwnKeyOnAnyBit) {
     struct Case {
-        int32_t code;
+        PadKey pad_key;
         SDL_Scancode key;
     } cases[] = {
-        {0x1E, SDL_SCANCODE_A},     {0x10, SDL_SCANCODE_Q},      {0x32, SDL_SCANCODE_M},
-        {0x39, SDL_SCANCODE_SPACE}, {0x1C, SDL_SCANCODE_RETURN}, {0x01, SDL_SCANCODE_ESCAPE},
-        {0xC8, SDL_SCANCODE_UP},    {0xD0, SDL_SCANCODE_DOWN},   {0x48, SDL_SCANCODE_KP_8},
-        {0x50, SDL_SCANCODE_KP_2},  {0x02, SDL_SCANCODE_1},      {0x0B, SDL_SCANCODE_0},
+        {KeyZ, SDL_SCANCODE_Z},       {KeyX, SDL_SCANCODE_X},         {KeyR, SDL_SCANCODE_R},
+        {KeyLeft, SDL_SCANCODE_LEFT}, {KeyRight, SDL_SCANCODE_RIGHT},
     };
+    const int32_t unused_bit = 0x4000;
     for (const auto& c : cases) {
-        platform_map_key(0x4000, c.code);
+        platform_map_key(unused_bit, c.pad_key);
         set_key(c.key, true);
-        EXPECT_EQ(platform_read_pad() & 0x4000, 0x4000) << std::hex << c.code;
+        EXPECT_EQ(platform_read_pad() & unused_bit, unused_bit) << SDL_GetScancodeName(c.key);
         set_key(c.key, false);
+        for (const auto& other : cases) {
+            if (other.key == c.key) continue;
+            set_key(other.key, true);
+            EXPECT_EQ(platform_read_pad() & unused_bit, 0) << SDL_GetScancodeName(other.key);
+            set_key(other.key, false);
+        }
     }
-    // An unknown code leaves the bit without a key.
-    platform_map_key(0x4000, 0xFF);
-    set_key(SDL_SCANCODE_0, true);
-    EXPECT_EQ(platform_read_pad(), 0);
-    set_key(SDL_SCANCODE_0, false);
 }
 
 TEST_F(Pad, HeldKeysOfSeveralBitsCombine) {

@@ -299,17 +299,77 @@ TEST_F(BoardClickTest, ClicksOnOtherCellsLeaveTheMarksInPlace) {
     EXPECT_EQ(game.selected_col, 5);
 }
 
-TEST_F(BoardClickTest, AMoveAfterARotationEmptiesTheRememberedCellWhateverItHolds) {
+TEST_F(BoardClickTest, AfterARotationAMarkStillMovesTheSelectedBlock) {
     put(5, 5, MovableBlock);
     put(5, 14, Brick); // turns into (5, 5)
     click_cell(5, 5);
     rotate_board();
+    EXPECT_EQ(game.selected_col, 14);
+    EXPECT_EQ(game.selected_row, 5);
     EXPECT_EQ(kind_at(14, 5), MovableBlock);
-    EXPECT_EQ(kind_at(14, 6), MoveTarget); // the mark right of it, turned
+    EXPECT_EQ(kind_at(14, 6), MoveTarget); // the mark right of it, now below it
     click_cell(14, 6);
     EXPECT_EQ(kind_at(14, 6), MovableBlock);
-    EXPECT_EQ(kind_at(5, 5), Empty);         // the brick there is gone
-    EXPECT_EQ(kind_at(14, 5), MovableBlock); // and the old block stays
+    EXPECT_EQ(kind_at(14, 5), Empty);
+    EXPECT_EQ(kind_at(5, 5), Brick); // the brick turned into the old place stays
+    EXPECT_EQ(count_kind(MovableBlock), 1);
+    EXPECT_EQ(count_kind(MoveTarget), 0);
+}
+
+TEST_F(BoardClickTest, TheSelectionTurnsWithTheBoardLikeItsCell) {
+    // Each corner, an edge cell and an inner cell, turned one to four times.
+    const int starts[][2] = {{0, 0}, {19, 0}, {19, 19}, {0, 19}, {7, 0}, {3, 12}};
+    for (const auto& s : starts) {
+        SCOPED_TRACE(testing::Message() << s[0] << "," << s[1]);
+        SetUp();
+        put(s[0], s[1], MovableBlock);
+        click_cell(s[0], s[1]);
+        for (int turn = 1; turn <= 4; turn++) {
+            rotate_board();
+            ASSERT_EQ(kind_at(game.selected_col, game.selected_row), MovableBlock) << turn;
+        }
+        EXPECT_EQ(game.selected_col, s[0]);
+        EXPECT_EQ(game.selected_row, s[1]);
+    }
+}
+
+// A mark whose remembered cell holds no movable block only clears the marks
+// and the selection: no cell but the marks changes, whatever stands there.
+TEST_F(BoardClickTest, AMarkWithoutASelectedBlockOnlyTakesTheMarksAway) {
+    const int32_t remembered[] = {Empty, Brick, Wall, Key, Goal, Start, PlacedBlock, MoveTarget};
+    for (int32_t kind : remembered) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        put(0, 0, kind); // the selection of a fresh game, and after every move
+        put(9, 9, MoveTarget);
+        put(15, 3, MoveTarget);
+        put(4, 4, MovableBlock);
+        game.block_stock = 2;
+        game.click_timer = 15;
+        click_cell(9, 9);
+        EXPECT_EQ(kind_at(0, 0), kind == MoveTarget ? Empty : kind);
+        EXPECT_EQ(kind_at(9, 9), Empty);
+        EXPECT_EQ(kind_at(15, 3), Empty);
+        EXPECT_EQ(kind_at(4, 4), MovableBlock);
+        EXPECT_EQ(count_kind(MovableBlock), 1);
+        EXPECT_EQ(game.selected_col, 0);
+        EXPECT_EQ(game.selected_row, 0);
+        EXPECT_EQ(game.click_timer, 0);
+        EXPECT_EQ(game.block_stock, 2);
+        EXPECT_TRUE(sounds_played().empty());
+    }
+
+    // A selection left elsewhere is cleared too.
+    SetUp();
+    put(6, 2, Brick);
+    put(7, 2, MoveTarget);
+    game.selected_col = 6;
+    game.selected_row = 2;
+    click_cell(7, 2);
+    EXPECT_EQ(kind_at(6, 2), Brick);
+    EXPECT_EQ(kind_at(7, 2), Empty);
+    EXPECT_EQ(game.selected_col, 0);
+    EXPECT_EQ(game.selected_row, 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST_F(MotionTest, WalkersTurnAtWallsAndAtBothEdgesOfThePlayField) {
         put_row(18, Brick);
         if (c.wall_col >= 0) put(c.wall_col, 17, Brick);
         Actor a = make_actor(c.x, 340, c.vx, 1);
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.x, c.want_x);
         EXPECT_FLOAT_EQ(a.vx, c.want_vx);
         EXPECT_FLOAT_EQ(a.y, 340);
@@ -41,7 +41,7 @@ TEST_F(MotionTest, WalkersTurnAtWallsAndAtBothEdgesOfThePlayField) {
 TEST_F(MotionTest, AnActorKeepsWalkingAlongAFloorWithoutTurning) {
     put_row(18, Brick);
     Actor a = make_actor(20, 340, 1, 1);
-    for (int i = 0; i < 421; i++) move_actor(&a);
+    for (int i = 0; i < 421; i++) move_actor(&a, false);
     // 360 frames to the right edge, one to turn there, then 60 back.
     EXPECT_FLOAT_EQ(a.x, 320);
     EXPECT_FLOAT_EQ(a.vx, -1);
@@ -61,7 +61,7 @@ TEST_F(MotionTest, AFreeFallFromRestSpeedsUpByHalfAPixelToFiveThenDropsFiveAndAH
         const float down = ceiling ? -1.0f : 1.0f; // direction of the fall on the screen
         float y = start_y;
         for (int frame = 1; frame <= 14; frame++) {
-            move_actor(&a);
+            move_actor(&a, false);
             const float step = frame <= 10 ? 0.5f * frame : 5.5f;
             const float speed = frame <= 10 ? 0.5f * frame : 5.0f;
             EXPECT_FLOAT_EQ(a.y - y, down * step) << "frame " << frame;
@@ -93,7 +93,7 @@ TEST_F(MotionTest, AFallingActorLandsOnlyWhenItsCentreColumnMeetsASolidCell) {
         put(c.block_col, 10, Brick);
         Actor a = make_actor(c.x, 178, c.vx, 1);
         a.vy = -5;
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_FLOAT_EQ(a.vy, -5);
     }
@@ -104,11 +104,11 @@ TEST_F(MotionTest, AnActorStandsOnTheCellUnderItsTrailingFootUntilThatFootLeaves
     Actor a = make_actor(100, 340, 1, 1);
     a.grounded = 1;
     // The trailing (left) foot stays over column 5 while x + 1 < 120.
-    for (int i = 0; i < 19; i++) move_actor(&a);
+    for (int i = 0; i < 19; i++) move_actor(&a, false);
     EXPECT_FLOAT_EQ(a.x, 119);
     EXPECT_FLOAT_EQ(a.y, 340);
     EXPECT_EQ(a.grounded, 1);
-    move_actor(&a);
+    move_actor(&a, false);
     EXPECT_FLOAT_EQ(a.x, 120);
     EXPECT_EQ(a.grounded, 0);
     EXPECT_FLOAT_EQ(a.y, 340.5f);
@@ -129,7 +129,7 @@ TEST_F(MotionTest, SupportAndLandingNeedTheFeetAPixelAboveTheBottomOfTheBoard) {
         SetUp();
         put_row(19, Brick);
         Actor a = make_actor(100, c.y, 1, 1);
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_EQ(a.grounded, c.want_grounded);
     }
@@ -154,7 +154,7 @@ TEST_F(MotionTest, ASpringThrowsAnActorUpTenPixelsOnlyWhileItsTopIsBelowTheBoard
         put(5, static_cast<int>(c.y + 20) / 20, Spring);
         Actor a = make_actor(100, c.y, 1, 1);
         a.grounded = 1;
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_FLOAT_EQ(a.vy, c.want_vy);
     }
@@ -165,7 +165,7 @@ TEST_F(MotionTest, ASpringUnderReversedGravityThrowsDown) {
     Actor a = make_actor(100, 20, 1, 1);
     a.ceiling = 1;
     a.grounded = 1;
-    move_actor(&a);
+    move_actor(&a, false);
     EXPECT_FLOAT_EQ(a.vy, -10);
     EXPECT_FLOAT_EQ(a.y, 30);
 }
@@ -174,7 +174,7 @@ TEST_F(MotionTest, ARisingActorBumpsItsHeadOnASolidCellAndStops) {
     put(5, 3, Brick); // y 60..79
     Actor a = make_actor(100, 85, 1, 1);
     a.vy = 10;
-    move_actor(&a); // vy 9.5, y 75.5: the head is in row 3
+    move_actor(&a, false); // vy 9.5, y 75.5: the head is in row 3
     EXPECT_FLOAT_EQ(a.y, 80);
     EXPECT_FLOAT_EQ(a.vy, 0);
 }
@@ -184,10 +184,10 @@ TEST_F(MotionTest, UnderReversedGravityTheHeadBumpIsTheLandingOnTheCeiling) {
     Actor a = make_actor(100, 24, 1, 1);
     a.ceiling = 1;
     a.vy = 5;
-    move_actor(&a); // y 18.5 in row 0, put back on the ceiling's underside
+    move_actor(&a, false); // y 18.5 in row 0, put back on the ceiling's underside
     EXPECT_FLOAT_EQ(a.y, 20);
     EXPECT_FLOAT_EQ(a.vy, 0);
-    move_actor(&a);
+    move_actor(&a, false);
     EXPECT_EQ(a.grounded, 1);
     EXPECT_FLOAT_EQ(a.y, 20);
 }
@@ -206,7 +206,7 @@ TEST_F(MotionTest, TheHeadBumpNeedsTheTopEdgeBelowTheTopOfTheBoard) {
         put_row(0, Brick);
         Actor a = make_actor(100, c.start_y, 1, 1);
         a.vy = 1;
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_FLOAT_EQ(a.vy, c.want_vy);
     }
@@ -219,7 +219,7 @@ TEST_F(MotionTest, UnderReversedGravityTheTopRowHoldsNothingOnceTheTopEdgeIsAtZe
     game.player = make_actor(100, 0, 1, PLAYER_KIND);
     game.player.ceiling = 1;
     game.player.flip_charge = 5;
-    move_actor(&game.player);
+    move_actor(&game.player, false);
     EXPECT_EQ(game.player.grounded, 0);
     EXPECT_EQ(game.player.flip_charge, 5);
     EXPECT_FLOAT_EQ(game.player.vy, 0.5f);
@@ -254,7 +254,7 @@ TEST_F(MotionTest, DoorsTurnWalkersBackUnlessThePlayerHoldsAKey) {
         put(9, 17, Door);
         game.keys = c.keys;
         Actor a = make_actor(c.x, 340, c.vx, c.kind);
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.x, c.want_x);
         EXPECT_FLOAT_EQ(a.vx, c.want_vx);
         EXPECT_EQ(kind_at(9, 17), c.door_opens ? Empty : Door);
@@ -292,7 +292,7 @@ TEST_F(MotionTest, ADoorUnderTheFeetBearsThePlayerWithoutKeysAndOpensWithOne) {
         put(5, 18, Door);
         game.keys = c.keys;
         Actor a = make_actor(100, 340, 1, c.kind);
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_EQ(a.grounded, c.want_grounded);
         EXPECT_EQ(kind_at(5, 18), c.door_opens ? Empty : Door);
@@ -319,7 +319,7 @@ TEST_F(MotionTest, ADoorOverTheHeadStopsARisingActorUnlessThePlayerHoldsAKey) {
         game.keys = c.keys;
         Actor a = make_actor(100, 82, 1, c.kind);
         a.vy = 3;
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_FLOAT_EQ(a.vy, c.want_vy);
         EXPECT_EQ(kind_at(5, 3), c.door_opens ? Empty : Door);
@@ -346,7 +346,7 @@ TEST_F(MotionTest, UnderReversedGravityADoorHoldsThePlayerWhateverItsKeys) {
         game.keys = c.keys;
         Actor a = make_actor(100, 20, 1, c.kind);
         a.ceiling = 1;
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.y, c.want_y);
         EXPECT_EQ(a.grounded, c.want_grounded);
         EXPECT_EQ(kind_at(5, 0), c.door_opens ? Empty : Door);
@@ -379,7 +379,7 @@ TEST_F(MotionTest, EnemiesOfKindTwoTurnBackAtLedgesAndSpikes) {
         put_row(18, Brick, 0, 5);
         put(6, 18, c.beyond);
         Actor a = make_actor(c.x, 340, c.vx, c.kind);
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.x, c.want_x);
         EXPECT_FLOAT_EQ(a.vx, c.want_vx);
     }
@@ -388,7 +388,7 @@ TEST_F(MotionTest, EnemiesOfKindTwoTurnBackAtLedgesAndSpikes) {
 TEST_F(MotionTest, AnEnemyOfKindTwoWalkingLeftTurnsAtALedgeAndIsNudgedAway) {
     put_row(18, Brick, 5, 19);
     Actor a = make_actor(100, 340, -1, 2);
-    move_actor(&a); // x 99: the left foot is over the empty column 4
+    move_actor(&a, false); // x 99: the left foot is over the empty column 4
     EXPECT_FLOAT_EQ(a.x, 100);
     EXPECT_FLOAT_EQ(a.vx, 1);
 }
@@ -397,7 +397,7 @@ TEST_F(MotionTest, AnEnemyOfKindTwoOnTheCeilingTurnsAtTheCeilingsEnd) {
     put_row(0, Brick, 0, 5);
     Actor a = make_actor(100, 20, 1, 2);
     a.ceiling = 1;
-    move_actor(&a);
+    move_actor(&a, false);
     EXPECT_FLOAT_EQ(a.x, 100);
     EXPECT_FLOAT_EQ(a.vx, -1);
     EXPECT_FLOAT_EQ(a.y, 20);
@@ -405,7 +405,7 @@ TEST_F(MotionTest, AnEnemyOfKindTwoOnTheCeilingTurnsAtTheCeilingsEnd) {
 
 TEST_F(MotionTest, AnEnemyOfKindTwoInMidAirTurnsTwiceAndKeepsItsCourse) {
     Actor a = make_actor(100, 100, 1, 2);
-    move_actor(&a);
+    move_actor(&a, false);
     EXPECT_FLOAT_EQ(a.x, 101);
     EXPECT_FLOAT_EQ(a.vx, 1);
 }
@@ -435,7 +435,7 @@ TEST_F(MotionTest, EnemiesOfKindThreeBreakPlacedBlocksFromBothSides) {
         put(c.block_col, 17, PlacedBlock);
         game.block_stock = 1;
         Actor a = make_actor(c.x, 340, c.vx, c.kind);
-        move_actor(&a);
+        move_actor(&a, false);
         EXPECT_FLOAT_EQ(a.x, c.want_x);
         EXPECT_FLOAT_EQ(a.vx, c.want_vx);
         EXPECT_EQ(kind_at(c.block_col, 17), c.breaks ? Empty : PlacedBlock);
@@ -453,14 +453,14 @@ TEST_F(MotionTest, AKindThreeEnemyTurnsAtBricksAndADeadOneTurnsAtPlacedBlocks) {
     put_row(18, Brick);
     put(4, 17, Brick);
     Actor a = make_actor(100, 340, -1, 3);
-    move_actor(&a);
+    move_actor(&a, false);
     EXPECT_FLOAT_EQ(a.vx, 1);
     EXPECT_EQ(kind_at(4, 17), Brick);
 
     put(4, 17, PlacedBlock);
     Actor gone = make_actor(100, 340, -1, 3);
     gone.alive = 0;
-    move_actor(&gone);
+    move_actor(&gone, false);
     EXPECT_FLOAT_EQ(gone.vx, 1);
     EXPECT_EQ(kind_at(4, 17), PlacedBlock);
 }
@@ -470,8 +470,8 @@ TEST_F(MotionTest, APlacedBlockBrokenInAFrameStillStopsTheEnemiesMovingAfterTheB
     put(4, 17, PlacedBlock);
     Actor breaker = make_actor(100, 340, -1, 3);
     Actor next = make_actor(100, 340, -1, 1);
-    move_actor(&breaker);
-    move_actor(&next);
+    move_actor(&breaker, false);
+    move_actor(&next, false);
     EXPECT_EQ(kind_at(4, 17), Empty);
     EXPECT_FLOAT_EQ(next.x, 100);
     EXPECT_FLOAT_EQ(next.vx, 1);
@@ -482,13 +482,12 @@ TEST_F(MotionTest, APlacedBlockBrokenInAFrameStillStopsTheEnemiesMovingAfterTheB
 TEST_F(MotionTest, TwentyFramesOfStandingChargeAFlipThatRisesHalfAPixelAtOnce) {
     put_row(18, Brick);
     game.player = make_actor(20, 340, 1, PLAYER_KIND);
-    fake.mouse_buttons = 2;
     for (int frame = 1; frame <= 19; frame++) {
-        move_actor(&game.player);
+        move_actor(&game.player, true);
         ASSERT_EQ(game.player.ceiling, 0) << "frame " << frame;
         ASSERT_EQ(game.player.flip_charge, frame);
     }
-    move_actor(&game.player);
+    move_actor(&game.player, true);
     EXPECT_EQ(game.player.ceiling, 1);
     EXPECT_EQ(game.player.flip_charge, 0);
     EXPECT_FLOAT_EQ(game.player.y, 339.5f);
@@ -501,11 +500,10 @@ TEST_F(MotionTest, AFlipBackFromTheCeilingNeedsTheChargeToo) {
     game.player = make_actor(20, 20, 1, PLAYER_KIND);
     game.player.ceiling = 1;
     game.player.flip_charge = 18;
-    fake.mouse_buttons = 2;
-    move_actor(&game.player);
+    move_actor(&game.player, true);
     EXPECT_EQ(game.player.ceiling, 1);
     EXPECT_EQ(game.player.flip_charge, 19);
-    move_actor(&game.player);
+    move_actor(&game.player, true);
     EXPECT_EQ(game.player.ceiling, 0);
     EXPECT_EQ(game.player.flip_charge, 0);
     EXPECT_FLOAT_EQ(game.player.y, 20); // normal gravity starts in the next frame
@@ -516,7 +514,7 @@ struct FlipCase {
     int32_t under_left;  // row 18, column 5
     int32_t under_right; // row 18, column 6
     int32_t centre;      // row 17, column 6 (the player's centre)
-    int buttons;
+    bool flip_held;
     int start_charge;
     int want_ceiling;
 };
@@ -525,13 +523,13 @@ TEST_F(MotionTest, TheGravityFlipIsRefusedInANoFlipZoneAndOverAPlacedBlock) {
     // The player walks left from x 111 to 110: left foot over column 5, right
     // foot and centre over column 6. The charge starts full (or one short).
     const FlipCase cases[] = {
-        {"on ordinary ground", Brick, Brick, Empty, 2, 20, 1},
-        {"the charge fills up in this frame", Brick, Brick, Empty, 2, 19, 1},
-        {"two short of full", Brick, Brick, Empty, 2, 18, 0},
-        {"right button not held", Brick, Brick, Empty, 1, 20, 0},
-        {"centre in a no-flip zone", Brick, Brick, NoFlipZone, 2, 20, 0},
-        {"placed block under the left foot", PlacedBlock, Brick, Empty, 2, 20, 0},
-        {"placed block under the right foot only", Brick, PlacedBlock, Empty, 2, 20, 1},
+        {"on ordinary ground", Brick, Brick, Empty, true, 20, 1},
+        {"the charge fills up in this frame", Brick, Brick, Empty, true, 19, 1},
+        {"two short of full", Brick, Brick, Empty, true, 18, 0},
+        {"right button not held", Brick, Brick, Empty, false, 20, 0},
+        {"centre in a no-flip zone", Brick, Brick, NoFlipZone, true, 20, 0},
+        {"placed block under the left foot", PlacedBlock, Brick, Empty, true, 20, 0},
+        {"placed block under the right foot only", Brick, PlacedBlock, Empty, true, 20, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,8 +539,7 @@ TEST_F(MotionTest, TheGravityFlipIsRefusedInANoFlipZoneAndOverAPlacedBlock) {
         put(6, 17, c.centre);
         game.player = make_actor(111, 340, -1, PLAYER_KIND);
         game.player.flip_charge = c.start_charge;
-        fake.mouse_buttons = c.buttons;
-        move_actor(&game.player);
+        move_actor(&game.player, c.flip_held);
         EXPECT_EQ(game.player.ceiling, c.want_ceiling);
         EXPECT_EQ(times_played(FlipSound), c.want_ceiling);
     }
@@ -569,8 +566,7 @@ TEST_F(MotionTest, TheFlipBackIsRefusedUnderAPlacedBlockAndInANoFlipZone) {
         game.player = make_actor(111, 20, -1, PLAYER_KIND);
         game.player.ceiling = 1;
         game.player.flip_charge = 20;
-        fake.mouse_buttons = 2;
-        move_actor(&game.player);
+        move_actor(&game.player, true);
         EXPECT_EQ(game.player.ceiling, c.want_ceiling);
         EXPECT_EQ(game.player.flip_charge, c.want_ceiling ? 20 : 0);
     }
@@ -607,7 +603,7 @@ TEST_F(MotionTest, TheFlipChargeFollowsTheGroundAndStaysWithinZeroToTwenty) {
         game.player = make_actor(100, y, c.vx, PLAYER_KIND);
         game.player.ceiling = static_cast<uint8_t>(c.ceiling);
         game.player.flip_charge = c.start;
-        move_actor(&game.player);
+        move_actor(&game.player, false);
         EXPECT_EQ(game.player.flip_charge, c.want);
     }
 }
@@ -617,22 +613,21 @@ TEST_F(MotionTest, EnemiesNeverChargeTheFlipButTheChargeIsKeptAtZeroAfterTheirMo
     game.player.flip_charge = 7;
     Actor e = make_actor(100, 340, 1, 1);
     e.flip_charge = 7;
-    move_actor(&e);
+    move_actor(&e, false);
     EXPECT_EQ(game.player.flip_charge, 7);
     EXPECT_EQ(e.flip_charge, 7);
     EXPECT_EQ(e.grounded, 1);
 
     game.player.flip_charge = -3;
-    move_actor(&e);
+    move_actor(&e, false);
     EXPECT_EQ(game.player.flip_charge, 0);
 }
 
 TEST_F(MotionTest, EnemiesIgnoreTheRightButton) {
     put_row(18, Brick);
-    fake.mouse_buttons = 2;
     game.player.flip_charge = 20;
     Actor e = make_actor(100, 340, 1, 1);
-    move_actor(&e);
+    move_actor(&e, true);
     EXPECT_EQ(e.ceiling, 0);
     EXPECT_EQ(game.player.flip_charge, 20);
 }
@@ -645,14 +640,14 @@ TEST_F(MotionTest, ProbesOffTheBoardFindNothing) {
     for (int row = 0; row < 20; row++) put_row(row, Brick);
     Actor below = make_actor(100, 410, 1, 1);
     below.vy = -5;
-    move_actor(&below);
+    move_actor(&below, false);
     EXPECT_FLOAT_EQ(below.y, 415.5f);
     EXPECT_FLOAT_EQ(below.x, 101);
 
     Actor above = make_actor(100, -45, 1, 1);
     above.ceiling = 1;
     above.vy = 5;
-    move_actor(&above);
+    move_actor(&above, false);
     EXPECT_FLOAT_EQ(above.y, -50.5f);
 }
 

@@ -39,11 +39,7 @@ inline void put(int col, int row, int32_t kind) {
     Cell* c = board_cell(col, row);
     ASSERT_NE(c, nullptr);
     c->kind = kind;
-    c->solid = 0;
-    bool solid_kind = kind == Brick || kind == HardBrick || kind == Wall || kind == MovableBlock ||
-                      kind == PlacedBlock || kind == BlueBlock || kind == RedBlock ||
-                      kind == GreenBlock || kind == YellowBlock;
-    c->solid = solid_kind ? 1 : 0;
+    c->solid = always_solid(kind) ? 1 : 0;
 }
 
 inline void put_row(int row, int32_t kind, int from_col = 0, int to_col = 19) {

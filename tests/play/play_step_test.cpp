@@ -445,6 +445,28 @@ TEST_F(PlayStepTest, WhileThePlayerIsDeadEditsKeepTheirOldSolidFlag) {
     EXPECT_EQ(solid_at(2, 2), 0);
 }
 
+TEST_F(PlayStepTest, TheMouseIsReadOnceAndItsRightButtonFlipsAChargedPlayer) {
+    struct Case {
+        int32_t buttons;
+        uint8_t want_ceiling;
+    } cases[] = {{0, 0}, {MOUSE_LEFT, 0}, {MOUSE_RIGHT, 1}, {MOUSE_LEFT | MOUSE_RIGHT, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        SetUp();
+        stand_still(10, 9);
+        game.player.flip_charge = 20;
+        game.click_timer = 10;
+        fake.mouse_x = 390; // an empty cell, with no blocks left to place
+        fake.mouse_y = 10;
+        fake.mouse_buttons = c.buttons;
+        play_step();
+        EXPECT_EQ(game.player.ceiling, c.want_ceiling);
+        EXPECT_EQ(times_played(FlipSound), c.want_ceiling);
+        EXPECT_EQ(fake.mouse_position_reads, 1);
+        EXPECT_EQ(fake.mouse_button_reads, 1);
+    }
+}
+
 TEST_F(PlayStepTest, ClicksOffTheBoardAreIgnoredAndTheClickTimerKeepsCounting) {
     struct Case {
         int mx, my;

@@ -124,7 +124,7 @@ TEST_F(RotationTest, AnActorOnAFloorFindsItOnItsLeftAndFallsOntoWhatWasOnItsRigh
     EXPECT_FLOAT_EQ(game.player.x, 180);
     EXPECT_FLOAT_EQ(game.player.y, 100);
     EXPECT_EQ(kind_at(8, 5), Brick);
-    move_actor(&game.player);
+    move_actor(&game.player, false);
     EXPECT_EQ(game.player.grounded, 0);
     EXPECT_GT(game.player.y, 100);
 
@@ -135,7 +135,7 @@ TEST_F(RotationTest, AnActorOnAFloorFindsItOnItsLeftAndFallsOntoWhatWasOnItsRigh
     game.player = make_actor(100, 200, 1, PLAYER_KIND);
     rotate_board();
     EXPECT_EQ(kind_at(9, 6), Brick);
-    move_actor(&game.player);
+    move_actor(&game.player, false);
     EXPECT_EQ(game.player.grounded, 1);
     EXPECT_FLOAT_EQ(game.player.y, 100);
 }

@@ -65,8 +65,9 @@ TEST_F(FrameLoopTest, SetUpMapsFiveKeysThenLoadsThenRunsFramesThenEnds) {
     ASSERT_GE(calls.size(), 7u);
     EXPECT_EQ(calls[0].op, FakeOp::Start);
     struct Mapping {
-        int32_t bit, key;
-    } mappings[] = {{0x10, 0x2C}, {0x20, 0x2D}, {0x40, 0x13}, {0x02, 0xCB}, {0x04, 0xCD}};
+        int32_t bit;
+        PadKey key;
+    } mappings[] = {{0x10, KeyZ}, {0x20, KeyX}, {0x40, KeyR}, {0x02, KeyLeft}, {0x04, KeyRight}};
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(calls[1 + i].op, FakeOp::MapKey);
         EXPECT_EQ(calls[1 + i].x, mappings[i].bit);

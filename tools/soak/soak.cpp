@@ -20,6 +20,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -157,10 +158,14 @@ void check_lookup(bool on_board, int col, int row, const Cell* answer, const cha
 // 400 codes: mostly from the table, with spawn crowds, a few codes outside
 // it, and one Start somewhere.
 void write_random_board(FILE* f, std::mt19937& rng) {
-    static const int32_t table[] = {0,  1,  2,  3,  4,  5,   6,   7,   8,   9,   10, 11, 12,
-                                    13, 14, 15, 16, 17, 18,  19,  20,  21,  22,  23, 24, 25,
-                                    26, 27, 28, 29, 30, 100, 101, 102, 103, 104, 105};
-    static const int32_t spawns[] = {6, 7, 13, 14, 20, 21};
+    static const std::vector<int32_t> table = [] {
+        std::vector<int32_t> kinds;
+        for (int32_t code = 0; code < TILE_IMAGE_COUNT; code++)
+            if (is_cell_kind(code)) kinds.push_back(code);
+        return kinds;
+    }();
+    static const int32_t spawns[] = {Enemy1Spawn,        Enemy2Spawn, Enemy1CeilingSpawn,
+                                     Enemy2CeilingSpawn, Enemy3Spawn, Enemy3CeilingSpawn};
     int crowd = int(rng() % 3); // 0: a few enemies, 1: many, 2: nearly all cells
     int start = int(rng() % 400);
     for (int k = 0; k < 400; k++) {
@@ -171,7 +176,7 @@ void write_random_board(FILE* f, std::mt19937& rng) {
         else if (roll < (crowd == 0 ? 2 : crowd == 1 ? 30 : 90))
             code = spawns[rng() % 6];
         else if (roll < 95)
-            code = roll % 3 ? Empty : table[rng() % (sizeof table / sizeof table[0])];
+            code = roll % 3 ? Empty : table[rng() % table.size()];
         else
             code = int32_t(rng() % 400) - 150; // outside the table, mostly
         fprintf(f, "%d%c", code, k % 20 == 19 ? '\n' : ' ');

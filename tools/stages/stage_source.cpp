@@ -1,5 +1,7 @@
 #include "stage_source.h"
 
+#include "shell/game_state.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -7,45 +9,49 @@
 
 // Floor spawns are 1 2 3 and ceiling spawns 7 8 9: the row above on a keypad.
 // Solid colour blocks are capitals, their passable ghosts lower case.
+// Each kind is named once, as the game spells it: its code and its name
+// both come from that.
+#define KIND(kind) kind, #kind
 static const std::vector<LegendEntry> legend = {
-    {'.', 0, "Empty"},
-    {'#', 1, "Brick"},
-    {'%', 2, "HardBrick"},
-    {'^', 3, "Spike"},
-    {'S', 4, "Start"},
-    {'@', 5, "Goal"},
-    {'1', 6, "Enemy1Spawn"},
-    {'2', 7, "Enemy2Spawn"},
-    {'k', 8, "Key"},
-    {'D', 9, "Door"},
-    {'$', 10, "Jewel"},
-    {'T', 11, "Spring"},
-    {'P', 12, "Pickaxe"},
-    {'7', 13, "Enemy1CeilingSpawn"},
-    {'8', 14, "Enemy2CeilingSpawn"},
-    {'w', 15, "WarpIn"},
-    {'W', 16, "WarpOut"},
-    {'X', 17, "Wall"},
-    {'~', 18, "NoFlipZone"},
-    {'M', 19, "MovableBlock"},
-    {'3', 20, "Enemy3Spawn"},
-    {'9', 21, "Enemy3CeilingSpawn"},
-    {'o', 22, "BlueRedSwitchA"},
-    {'O', 23, "BlueRedSwitchB"},
-    {'b', 24, "BlueGhost"},
-    {'r', 25, "RedGhost"},
-    {'q', 26, "GreenYellowSwitchA"},
-    {'Q', 27, "GreenYellowSwitchB"},
-    {'g', 28, "GreenGhost"},
-    {'y', 29, "YellowGhost"},
-    {'*', 30, "Rotator"},
-    {'+', 100, "PlacedBlock"},
-    {'m', 101, "MoveTarget"},
-    {'B', 102, "BlueBlock"},
-    {'R', 103, "RedBlock"},
-    {'G', 104, "GreenBlock"},
-    {'Y', 105, "YellowBlock"},
+    {'.', KIND(Empty)},
+    {'#', KIND(Brick)},
+    {'%', KIND(HardBrick)},
+    {'^', KIND(Spike)},
+    {'S', KIND(Start)},
+    {'@', KIND(Goal)},
+    {'1', KIND(Enemy1Spawn)},
+    {'2', KIND(Enemy2Spawn)},
+    {'k', KIND(Key)},
+    {'D', KIND(Door)},
+    {'$', KIND(Jewel)},
+    {'T', KIND(Spring)},
+    {'P', KIND(Pickaxe)},
+    {'7', KIND(Enemy1CeilingSpawn)},
+    {'8', KIND(Enemy2CeilingSpawn)},
+    {'w', KIND(WarpIn)},
+    {'W', KIND(WarpOut)},
+    {'X', KIND(Wall)},
+    {'~', KIND(NoFlipZone)},
+    {'M', KIND(MovableBlock)},
+    {'3', KIND(Enemy3Spawn)},
+    {'9', KIND(Enemy3CeilingSpawn)},
+    {'o', KIND(BlueRedSwitchA)},
+    {'O', KIND(BlueRedSwitchB)},
+    {'b', KIND(BlueGhost)},
+    {'r', KIND(RedGhost)},
+    {'q', KIND(GreenYellowSwitchA)},
+    {'Q', KIND(GreenYellowSwitchB)},
+    {'g', KIND(GreenGhost)},
+    {'y', KIND(YellowGhost)},
+    {'*', KIND(Rotator)},
+    {'+', KIND(PlacedBlock)},
+    {'m', KIND(MoveTarget)},
+    {'B', KIND(BlueBlock)},
+    {'R', KIND(RedBlock)},
+    {'G', KIND(GreenBlock)},
+    {'Y', KIND(YellowBlock)},
 };
+#undef KIND
 
 const std::vector<LegendEntry>& stage_legend() {
     return legend;
