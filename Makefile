@@ -96,11 +96,16 @@ package: deps-package
 check-package: deps package
 	bash tools/package/check_package.sh $(PACKAGE_BUILD)/brickwalk_*.deb $(CURDIR)
 
-# Frame costs against the SDL floor, start-up, headless loop: one table.
+# Frame costs against the SDL floor, start-up, headless loop: one table. Then
+# the game as a player runs it, in a real X window (its own Xvfb when DISPLAY
+# is not set): a second table, about three minutes.
+BENCH_TARGETS = brickwalk brickwalk_bench brickwalk_traced brickwalk_headless \
+  brickwalk_minimal_loop brickwalk_realbench
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRICKWALK_TESTS=ON
-	cmake --build build-bench -j $(JOBS) --target brickwalk_bench brickwalk_startup brickwalk_headless
+	cmake --build build-bench -j $(JOBS) --target $(BENCH_TARGETS)
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/brickwalk_bench
+	./build-bench/brickwalk_realbench
 
 # Regenerates every picture, sound and the music of date/ from tools/, the
 # desktop icons in dist/icons/ and the contact sheet in docs/.

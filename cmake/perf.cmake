@@ -16,7 +16,8 @@ find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(brickwalk_bench
     ${PERF_BENCH_DIR}/bench_main.cpp ${PERF_BENCH_DIR}/draw_list.cpp
-    ${PERF_BENCH_DIR}/sdl_floor.cpp ${PERF_BENCH_DIR}/worst_case.cpp)
+    ${PERF_BENCH_DIR}/sdl_floor.cpp ${PERF_BENCH_DIR}/worst_case.cpp
+    ${PERF_BENCH_DIR}/bench_tools.cpp)
   target_link_libraries(brickwalk_bench PRIVATE brickwalk_game brickwalk_platform_sdl
                         benchmark::benchmark PkgConfig::SDL2)
   target_link_options(brickwalk_bench PRIVATE
@@ -26,18 +27,37 @@ if(benchmark_FOUND)
     -Wl,--wrap=_Z23platform_set_blend_modeii
     -Wl,--wrap=_Z18platform_draw_textiijPKcz)
 
-  # The game's own main, ended after its first presented frame.
-  add_executable(brickwalk_startup ${PERF_BENCH_DIR}/startup_main.cpp)
-  target_link_libraries(brickwalk_startup PRIVATE brickwalk_game brickwalk_platform_sdl)
-  target_link_options(brickwalk_startup PRIVATE
+  # The game's own main with time stamps at the link seam: start-up steps,
+  # the renderer, every present (tools/bench/traced_main.cpp).
+  add_executable(brickwalk_traced ${PERF_BENCH_DIR}/traced_main.cpp)
+  target_link_libraries(brickwalk_traced PRIVATE brickwalk_game brickwalk_platform_sdl)
+  target_link_options(brickwalk_traced PRIVATE
     -Wl,--wrap=_Z16platform_presentv
-    -Wl,--wrap=_Z25platform_process_messagesv)
+    -Wl,--wrap=_Z25platform_process_messagesv
+    -Wl,--wrap=_Z19platform_load_imagePKc
+    -Wl,--wrap=_Z19platform_load_soundPKci
+    -Wl,--wrap=SDL_Init -Wl,--wrap=SDL_InitSubSystem -Wl,--wrap=SDL_CreateWindow
+    -Wl,--wrap=SDL_CreateRenderer -Wl,--wrap=IMG_Init -Wl,--wrap=TTF_Init
+    -Wl,--wrap=FcInitLoadConfigAndFonts -Wl,--wrap=FcFontSort -Wl,--wrap=TTF_OpenFontIndex
+    -Wl,--wrap=Mix_Init -Wl,--wrap=Mix_OpenAudio)
 
   # The frame loop over the recording double.
   add_executable(brickwalk_headless ${PERF_BENCH_DIR}/headless_main.cpp)
   target_link_libraries(brickwalk_headless PRIVATE brickwalk_game brickwalk_fake_platform)
 
-  set_target_properties(brickwalk_bench brickwalk_startup brickwalk_headless PROPERTIES
+  # The real display path: the driver, and the floor it holds the game's CPU
+  # share against.
+  add_executable(brickwalk_minimal_loop ${PERF_BENCH_DIR}/minimal_loop.cpp)
+  target_link_libraries(brickwalk_minimal_loop PRIVATE PkgConfig::SDL2)
+  pkg_check_modules(PERF_X11 QUIET IMPORTED_TARGET x11)
+  if(PERF_X11_FOUND)
+    add_executable(brickwalk_realbench ${PERF_BENCH_DIR}/real_main.cpp
+      ${PERF_BENCH_DIR}/bench_tools.cpp)
+    target_link_libraries(brickwalk_realbench PRIVATE PkgConfig::PERF_X11)
+    set_target_properties(brickwalk_realbench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+
+  set_target_properties(brickwalk_bench brickwalk_traced brickwalk_headless brickwalk_minimal_loop PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 else()
   message(STATUS "perf: Google Benchmark not found; no bench")

@@ -9,8 +9,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -70,6 +72,20 @@ bool find_font(std::string* path, int* index) {
     return found;
 }
 
+struct FontChoice {
+    bool found = false;
+    std::string path;
+    int index = 0;
+};
+
+FontChoice choose_font() {
+    FontChoice choice;
+    choice.found = find_font(&choice.path, &choice.index);
+    return choice;
+}
+
+std::future<FontChoice> font_choice; // started by text_prepare, taken by text_open
+
 void drop_cache() {
     for (CachedText& entry : cache) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -108,13 +124,22 @@ const CachedText* rendered(std::string_view text, uint32_t colour) {
 
 } // namespace
 
+// fontconfig reads its whole configuration and font cache to answer, about
+// as long as SDL takes to reach the display: the two run side by side.
+void text_prepare() {
+    try {
+        font_choice = std::async(std::launch::async, choose_font);
+    } catch (const std::system_error&) {
+        font_choice = {}; // no thread to spare: text_open looks the font up itself
+    }
+}
+
 bool text_open() {
+    FontChoice choice = font_choice.valid() ? font_choice.get() : choose_font();
     if (TTF_Init() != 0) return false;
     ttf_started = true;
-    std::string path;
-    int index = 0;
-    if (!find_font(&path, &index)) return false;
-    font = TTF_OpenFontIndex(path.c_str(), font_pixels, index);
+    if (!choice.found) return false;
+    font = TTF_OpenFontIndex(choice.path.c_str(), font_pixels, choice.index);
     return font != nullptr;
 }
 

@@ -245,6 +245,11 @@ static const char* gl_renderer_name(SDL_Renderer* renderer) {
 }
 
 static SDL_Renderer* create_renderer(SDL_Window* window) {
+    // SDL would back the window of its software renderer with a GL texture,
+    // bringing back the very GL rasteriser the software renderer replaces
+    // (its start-up and its memory): the software renderer draws straight to
+    // the window instead. The accelerated renderers never use this path.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer &&
@@ -290,6 +295,7 @@ int platform_start() {
     if (sdl.started) return 0;
     sdl = SdlLayer{};
     logging_open();
+    text_prepare();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "brickwalk: cannot open a window: %s\n", SDL_GetError());
         return -1;

@@ -4,7 +4,12 @@
 // Run from the repository root (the data folder is date/). The play-screen
 // figures go through the real SDL layer with its software renderer under the
 // dummy video driver, unpaced; start-up and the headless loop run as child
-// programs (brickwalk_startup, brickwalk_headless) next to this one.
+// programs (brickwalk_traced, brickwalk_headless) next to this one.
+//
+// --worst-frame prints only the whole worst-case frame ("worst_frame_us
+// MEDIAN MIN COUNT RENDERER"), for brickwalk_realbench to run it in a real
+// window with each renderer.
+#include "bench_tools.h"
 #include "draw_list.h"
 #include "sdl_floor.h"
 #include "worst_case.h"
@@ -33,8 +38,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -233,85 +236,19 @@ void check_readiness() {
     }
 }
 
-struct Stats {
-    double median = 0, min = 0;
-    size_t count = 0;
-};
-
-Stats stats_of(std::vector<double> v) {
-    Stats s;
-    s.count = v.size();
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    s.min = v.front();
-    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    return s;
-}
-
-std::string load_average() {
-    char buffer[128] = {0};
-    FILE* f = std::fopen("/proc/loadavg", "r");
-    if (!f) return "?";
-    if (!std::fgets(buffer, sizeof buffer, f)) buffer[0] = 0;
-    std::fclose(f);
-    std::string s = buffer;
-    return s.substr(0, s.find(' '));
-}
-
-std::string program_dir(const char* argv0) {
-    std::string self = argv0;
-    size_t slash = self.rfind('/');
-    return slash == std::string::npos ? "." : self.substr(0, slash);
-}
-
-// Runs `path` with `args`; returns the pid, with the read end of a pipe whose
-// write end the child finds as fd 3.
-pid_t spawn_with_pipe(const std::string& path, std::vector<std::string> args, int* read_end) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Close the read end first: it may itself be fd 3.
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    *read_end = fds[0];
-    return pid;
-}
-
-std::string read_all(int fd) {
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
-    return out;
-}
-
-// 4. From process start to the first presented frame: the child writes one
-// byte on fd 3 right after its first present.
+// 4. From process start to the first presented frame, as brickwalk_traced
+// stamps it.
 std::vector<double> measure_startup(const std::string& dir, int runs) {
     std::vector<double> out;
     for (int i = 0; i < runs; i++) {
         int fd = -1;
-        auto t0 = Clock::now();
-        pid_t pid = spawn_with_pipe(dir + "/brickwalk_startup", {}, &fd);
+        int64_t t0 = monotonic_ns();
+        pid_t pid = spawn_with_pipe({dir + "/brickwalk_traced", {"--first"}, {}, ""}, &fd);
         if (pid < 0) break;
-        char byte = 0;
-        ssize_t got = read(fd, &byte, 1);
-        auto t1 = Clock::now();
-        read_all(fd);
+        TraceReport report = parse_trace(read_all(fd));
         close(fd);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
-        out.push_back(micros(t1 - t0));
+        if (!exited_cleanly(pid) || report.presents.empty()) break;
+        out.push_back((report.presents[0] - t0) / 1e3);
     }
     return out;
 }
@@ -330,15 +267,14 @@ int files_in(const char* folder) {
 std::vector<double> measure_headless(const std::string& dir, std::string* note) {
     std::vector<double> out;
     int fd = -1;
-    pid_t pid = spawn_with_pipe(dir + "/brickwalk_headless", {}, &fd);
+    pid_t pid = spawn_with_pipe({dir + "/brickwalk_headless", {}, {}, ""}, &fd);
     if (pid < 0) {
         *note = "brickwalk_headless did not start";
         return out;
     }
     std::string text = read_all(fd);
     close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    exited_cleanly(pid);
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
@@ -428,6 +364,28 @@ void print_breakdown(const char* title, const std::vector<DrawOp>& list, int32_t
                 with_floor ? format("%9.1f us", floor_sum).c_str() : "");
 }
 
+// --worst-frame: the whole worst-case frame alone, a second to settle and
+// then a fixed count of frames, one line.
+int print_worst_frame_only(const SDL_RendererInfo& info) {
+    if (!(ready.particles && ready.play_step && ready.drawing)) {
+        std::printf("not-ready %s\n", ready.why_not.c_str());
+        return 1;
+    }
+    const int settle_frames = 60, measured_frames = 600;
+    std::vector<double> frames;
+    for (int i = 0; i < settle_frames + measured_frames; i++) {
+        restore(worst.snapshot);
+        auto t0 = Clock::now();
+        whole_frame();
+        if (i >= settle_frames) frames.push_back(micros(Clock::now() - t0));
+    }
+    Stats s = stats_of(frames);
+    std::printf("worst_frame_us %.1f %.1f %zu %s\n", s.median, s.min, s.count,
+                info.name ? info.name : "?");
+    platform_end();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -438,10 +396,12 @@ int main(int argc, char** argv) {
     // Google Benchmark flags pass through; by default the draw and floor runs
     // are interleaved so that both see the same machine.
     std::vector<char*> args;
-    bool breakdown = false;
+    bool breakdown = false, worst_frame_only = false;
     for (int i = 0; i < argc; i++) {
         if (std::strcmp(argv[i], "--breakdown") == 0)
             breakdown = true;
+        else if (std::strcmp(argv[i], "--worst-frame") == 0)
+            worst_frame_only = true;
         else
             args.push_back(argv[i]);
     }
@@ -462,6 +422,7 @@ int main(int argc, char** argv) {
     SDL_RendererInfo info{};
     if (renderer) SDL_GetRendererInfo(renderer, &info);
     check_readiness();
+    if (worst_frame_only) return print_worst_frame_only(info);
     bool floor_ready = ready.drawing && renderer &&
                        floor_open(renderer, SDL_GetWindowFromID(platform_window_id()), capture);
 
@@ -539,8 +500,9 @@ int main(int argc, char** argv) {
         print_row("5. headless loop with the double", "not built", "-", "> 20000 frames/s");
         if (!headless_note.empty()) std::printf("|   (%s)\n", headless_note.c_str());
     } else {
+        // The slowest run in the min column: frames a second, not microseconds.
         print_row("5. headless loop with the double", format("%.0f fr/s", 1e6 / h.median),
-                  format("%.0f fr/s", 1e6 / h.min), "> 20000 frames/s");
+                  format("%.0f fr/s", 1e6 / h.max), "> 20000 frames/s");
     }
     std::printf("\nmedian and min over every measured frame (runs: play_step %zu, draw %zu, floor "
                 "%zu, worst frame %zu, stage 1 %zu; start-up %zu; headless %zu runs)\n",

@@ -1,0 +1,595 @@
+// `make bench`, second table: the game as a player runs it, in a real X
+// window (its own Xvfb when DISPLAY is not set), with the renderer the game
+// picks and sound on SDL's dummy device, which plays at the real rate.
+//
+//   brickwalk_realbench [--quick]     run from the repository root
+//
+// The game runs in a temporary copy of date/, so no save of the checkout is
+// touched. Input goes in through xdotool as the end-to-end test sends it; the
+// window is seen through the X server: its MapNotify and its pixels.
+// --quick shortens every timed span (a smoke run, not figures to keep).
+#include "bench_tools.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+const int picture_width = 600, picture_height = 400;
+const int startup_runs = 10;
+
+struct Spans {
+    double settle_s = 2, cpu_s = 10, intervals_s = 60;
+} span;
+
+std::string dir;    // where the bench programs are
+std::string folder; // temporary working folder holding date/
+Display* x = nullptr;
+pid_t xvfb = -1;
+
+void sleep_s(double seconds) {
+    timespec t{static_cast<time_t>(seconds), static_cast<long>((seconds - long(seconds)) * 1e9)};
+    while (nanosleep(&t, &t) == -1 && errno == EINTR) {}
+}
+
+// --- child programs ---
+
+bool run(std::vector<std::string> command) {
+    int fd = -1;
+    Child child{command[0], {command.begin() + 1, command.end()}, {}, ""};
+    pid_t pid = spawn_with_pipe(child, &fd);
+    if (pid < 0) return false;
+    close(fd);
+    return exited_cleanly(pid);
+}
+
+// SIGTERM reaches SDL as a quit message: the game closes as from its window.
+bool stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; i++) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status);
+        sleep_s(0.05);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
+std::vector<std::string> game_env(const std::string& renderer = "") {
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+    if (!renderer.empty()) env.push_back("SDL_RENDER_DRIVER=" + renderer);
+    return env;
+}
+
+// --- the X side ---
+
+// A failed request (a window gone meanwhile) is an answer, not a reason to end.
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+bool open_display() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        // Xvfb picks a free display and tells its number on fd 3.
+        int fd = -1;
+        xvfb = spawn_with_pipe(
+            {"Xvfb", {"-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, ""},
+            &fd);
+        if (xvfb < 0) return false;
+        std::string number;
+        char c;
+        while (read(fd, &c, 1) == 1 && c != '\n') number += c;
+        close(fd);
+        if (number.empty()) return false;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    XSetErrorHandler(ignore_error);
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    return true;
+}
+
+// The game's visible 600 by 400 window, by the _NET_WM_PID SDL sets on it.
+// SDL may replace the first window it maps (a GL renderer asks for another
+// kind of window), so this is looked up where it is used.
+Window window_of(pid_t pid) {
+    Atom pid_atom = XInternAtom(x, "_NET_WM_PID", True);
+    Window root_return, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (pid_atom == 0 ||
+        !XQueryTree(x, DefaultRootWindow(x), &root_return, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; i++) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(x, children[i], &attributes) ||
+            attributes.map_state != IsViewable || attributes.width != picture_width ||
+            attributes.height != picture_height)
+            continue;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data && items == 1 && format == 32 && pid_t(*reinterpret_cast<long*>(data)) == pid)
+            found = children[i];
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Waits until `pid` shows its window; 0 after `seconds`.
+Window wait_for_window(pid_t pid, double seconds) {
+    int64_t deadline = monotonic_ns() + int64_t(seconds * 1e9);
+    while (monotonic_ns() < deadline) {
+        if (Window w = window_of(pid)) return w;
+        sleep_s(0.05);
+    }
+    return 0;
+}
+
+void drain_events() {
+    while (XPending(x)) {
+        XEvent event;
+        XNextEvent(x, &event);
+    }
+}
+
+// Waits for the next top-level window to be mapped: when (monotonic ns), or 0
+// after `seconds`.
+int64_t wait_for_map(double seconds) {
+    int64_t deadline = monotonic_ns() + int64_t(seconds * 1e9);
+    for (;;) {
+        while (XPending(x)) {
+            XEvent event;
+            XNextEvent(x, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect) { return monotonic_ns(); }
+        }
+        int64_t left = deadline - monotonic_ns();
+        if (left <= 0) return 0;
+        pollfd p{ConnectionNumber(x), POLLIN, 0};
+        poll(&p, 1, int(left / 1000000) + 1);
+    }
+}
+
+struct Picture {
+    std::vector<unsigned char> rgb;
+};
+
+bool grab(Window window, Picture* picture) {
+    XImage* image = XGetImage(x, window, 0, 0, picture_width, picture_height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    picture->rgb.resize(size_t(picture_width) * picture_height * 3);
+    unsigned char* out = picture->rgb.data();
+    for (int py = 0; py < picture_height; py++)
+        for (int px = 0; px < picture_width; px++) {
+            unsigned long pixel = XGetPixel(image, px, py);
+            *out++ = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+            *out++ = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+            *out++ = static_cast<unsigned char>(pixel & image->blue_mask);
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+bool save_ppm(const Picture& picture, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", picture_width, picture_height);
+    bool ok = std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), f) == picture.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int lit_pixels(const Picture& picture, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int py = y0; py < y1; py++)
+        for (int px = x0; px < x1; px++) {
+            const unsigned char* p = &picture.rgb[(size_t(py) * picture_width + px) * 3];
+            lit += p[0] > 16 || p[1] > 16 || p[2] > 16;
+        }
+    return lit;
+}
+
+// Without a window manager nothing gives a window the focus. xdotool's
+// --sync waits for the focus to arrive; never forever.
+void focus(Window window) {
+    std::string id = std::to_string(window);
+    if (!run({"timeout", "5", "xdotool", "windowfocus", "--sync", id}))
+        run({"xdotool", "windowfocus", id});
+}
+
+void hold_key(Window window, const char* key, double seconds) {
+    focus(window);
+    run({"xdotool", "keydown", "--delay", "0", key});
+    sleep_s(seconds);
+    run({"xdotool", "keyup", "--delay", "0", key});
+}
+
+// From the title to stage 1 in play, as a player does: Z, then the status
+// panel of the play screen shows. True once it shows.
+bool start_stage_one(Window window) {
+    for (int attempt = 0; attempt < 3; attempt++) {
+        hold_key(window, "z", 0.2);
+        for (int i = 0; i < 50; i++) {
+            Picture shot;
+            if (grab(window, &shot) && lit_pixels(shot, 400, 0, 600, 400) >= 2000) return true;
+            sleep_s(0.1);
+        }
+    }
+    return false;
+}
+
+// --- /proc ---
+
+double cpu_seconds(pid_t pid) {
+    std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return 0;
+    char buffer[1024] = {0};
+    size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = 0;
+    // utime and stime are fields 14 and 15; the name (field 2) may hold spaces.
+    const char* after_name = std::strrchr(buffer, ')');
+    if (!after_name) return 0;
+    unsigned long utime = 0, stime = 0;
+    std::sscanf(after_name + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                &stime);
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double resident_mib(pid_t pid) {
+    std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib / 1024;
+}
+
+// Share of one core over `seconds`, user and system time, every thread.
+double cpu_share(pid_t pid, double seconds) {
+    double before = cpu_seconds(pid);
+    int64_t t0 = monotonic_ns();
+    sleep_s(seconds);
+    double used = cpu_seconds(pid) - before;
+    return 100.0 * used / ((monotonic_ns() - t0) / 1e9);
+}
+
+// --- the rows ---
+
+struct Row {
+    std::string figure, measured, target, verdict, load;
+};
+std::vector<Row> rows;
+
+std::string text(const char* fmt, double a, double b = 0, double c = 0) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, fmt, a, b, c);
+    return buffer;
+}
+
+void add_row(std::string figure, std::string measured, std::string target = "",
+             std::string verdict = "", std::string load = "") {
+    rows.push_back({std::move(figure), std::move(measured), std::move(target), std::move(verdict),
+                    std::move(load)});
+}
+
+struct LoadSpan {
+    std::string start = load_average();
+    std::string text() const { return start + " -> " + load_average(); }
+};
+
+// Exec to window mapped and to first present, and the split by phase.
+std::string game_renderer = "?";
+std::string game_renderer_name;
+
+void measure_startup() {
+    LoadSpan load;
+    std::vector<double> mapped, presented, cpu_used;
+    // Per phase, wall and CPU milliseconds of each run.
+    std::map<std::string, std::vector<double>> wall, cpu;
+    std::vector<std::string> order;
+    for (int i = 0; i < startup_runs; i++) {
+        drain_events();
+        int fd = -1;
+        int64_t t0 = monotonic_ns();
+        pid_t pid =
+            spawn_with_pipe({dir + "/brickwalk_traced", {"--first"}, game_env(), folder}, &fd);
+        if (pid < 0) break;
+        int64_t map_time = wait_for_map(20);
+        TraceReport report = parse_trace(read_all(fd));
+        close(fd);
+        if (!exited_cleanly(pid) || report.presents.empty() || map_time == 0) {
+            std::fprintf(stderr, "start-up run %d failed\n", i + 1);
+            continue;
+        }
+        mapped.push_back((map_time - t0) / 1e6);
+        presented.push_back((report.presents[0] - t0) / 1e6);
+        cpu_used.push_back(report.cpu_at_first_present / 1e6);
+        game_renderer_name = report.renderer;
+        game_renderer =
+            report.renderer + (report.gl_renderer == "-" ? "" : " (" + report.gl_renderer + ")");
+        // Each phase: the sum of its calls in this run.
+        std::map<std::string, std::pair<double, double>> run;
+        auto add = [&](const std::string& name, double wall_ms, double cpu_ms) {
+            if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+            run[name].first += wall_ms;
+            run[name].second += cpu_ms;
+        };
+        add("exec_to_main", (report.main_entered - t0) / 1e6, 0);
+        double traced_ms = 0;
+        for (const TraceSpan& s : report.spans) {
+            add(s.name, (s.end - s.start) / 1e6, s.cpu / 1e6);
+            if (s.name.rfind("beside_", 0) != 0) traced_ms += (s.end - s.start) / 1e6;
+        }
+        add("untraced", (report.presents[0] - report.main_entered) / 1e6 - traced_ms, 0);
+        for (auto& [name, ms] : run) {
+            wall[name].push_back(ms.first);
+            cpu[name].push_back(ms.second);
+        }
+    }
+    Stats m = stats_of(mapped), p = stats_of(presented), c = stats_of(cpu_used);
+    std::string runs = " (" + std::to_string(m.count) + " runs)";
+    add_row("exec -> window mapped" + runs, text("median %.0f ms, min %.0f ms", m.median, m.min),
+            "(none set)", "", load.text());
+    add_row("exec -> first present" + runs, text("median %.0f ms, min %.0f ms", p.median, p.min),
+            "< 250 ms median, software path", p.count && p.median < 250 ? "met" : "NOT met",
+            load.text());
+    add_row("   CPU used by then, every thread",
+            text("median %.0f ms, min %.0f ms", c.median, c.min), "(none set)");
+
+    std::printf("\nStart-up, exec to first present, by phase: medians of %zu runs; CPU is the "
+                "time the phase's thread ran\n(a busy machine stretches wall time far more than "
+                "CPU time; medians need not add up to the total's):\n",
+                p.count);
+    static const std::map<std::string, std::string> meaning = {
+        {"exec_to_main", "exec to main: loading the shared libraries"},
+        {"sdl_init", "SDL_Init: X connection, input method, keyboard"},
+        {"create_window", "SDL_CreateWindow"},
+        {"create_renderer", "SDL_CreateRenderer (GL context when GL)"},
+        {"image_init", "IMG_Init"},
+        {"font", "font: TTF_Init, fontconfig lookup, open"},
+        {"beside_font", "font lookup on its own thread, beside the above"},
+        {"audio_device", "audio device open"},
+        {"midi_init", "Mix_Init (MIDI)"},
+        {"images", "image loads"},
+        {"sounds", "sound loads"},
+        {"first_frame", "first frame: title drawn, texts rasterised"},
+        {"first_present", "first present"},
+        {"untraced", "the rest (between traced calls)"},
+    };
+    std::printf("| %-48s | %9s | %9s |\n", "phase", "wall ms", "CPU ms");
+    std::printf("|%s|%s|%s|\n", std::string(50, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str());
+    for (const std::string& name : order) {
+        auto found = meaning.find(name);
+        bool has_cpu = name != "exec_to_main" && name != "untraced";
+        std::printf("| %-48s | %9.1f | %9s |\n",
+                    (found == meaning.end() ? name : found->second).c_str(),
+                    stats_of(wall[name]).median,
+                    has_cpu ? text("%.1f", stats_of(cpu[name]).median).c_str() : "-");
+    }
+}
+
+struct CpuFigures {
+    double title = 0, play = 0, resident = 0;
+    bool played = false;
+};
+
+// The real game: CPU at the title, then in stage 1, and memory after it.
+CpuFigures measure_game(const std::string& title_ppm, const std::string& play_ppm,
+                        std::string* title_load, std::string* play_load) {
+    CpuFigures out;
+    drain_events();
+    int fd = -1;
+    pid_t pid = spawn_with_pipe({dir + "/brickwalk", {}, game_env(), folder}, &fd);
+    if (pid < 0) return out;
+    close(fd);
+    Window window = wait_for_window(pid, 20);
+    if (!window) {
+        stop(pid);
+        return out;
+    }
+    focus(window);
+    sleep_s(span.settle_s);
+    LoadSpan load;
+    out.title = cpu_share(pid, span.cpu_s);
+    *title_load = load.text();
+    Picture shot;
+    if (grab(window, &shot)) save_ppm(shot, title_ppm);
+    out.played = start_stage_one(window);
+    if (out.played) {
+        sleep_s(0.5);
+        if (grab(window, &shot)) save_ppm(shot, play_ppm);
+        LoadSpan play;
+        out.play = cpu_share(pid, span.cpu_s);
+        *play_load = play.text();
+        out.resident = resident_mib(pid);
+    }
+    stop(pid);
+    return out;
+}
+
+double measure_minimal_loop(const std::string& picture, std::string* load_text) {
+    drain_events();
+    int fd = -1;
+    pid_t pid = spawn_with_pipe(
+        {dir + "/brickwalk_minimal_loop", {picture}, game_env(game_renderer_name), folder}, &fd);
+    if (pid < 0) return 0;
+    close(fd);
+    double share = 0;
+    if (wait_for_window(pid, 20)) {
+        sleep_s(span.settle_s);
+        LoadSpan load;
+        share = cpu_share(pid, span.cpu_s);
+        *load_text = load.text();
+    }
+    stop(pid);
+    return share;
+}
+
+void measure_cpu() {
+    std::string title_ppm = folder + "/title.ppm", play_ppm = folder + "/play.ppm";
+    std::string title_load, play_load, loop_title_load, loop_play_load;
+    CpuFigures game = measure_game(title_ppm, play_ppm, &title_load, &play_load);
+    double loop_title = measure_minimal_loop(title_ppm, &loop_title_load);
+    double loop_play = game.played ? measure_minimal_loop(play_ppm, &loop_play_load) : 0;
+    std::string cpu = text("CPU over %.0f s, %% of one core", span.cpu_s);
+    add_row(cpu + ", title: game", text("%.1f %%", game.title), "", "", title_load);
+    add_row("   minimal sleep-paced loop, same picture", text("%.1f %%", loop_title), "", "",
+            loop_title_load);
+    double title_ratio = loop_title > 0 ? game.title / loop_title : 0;
+    add_row("   ratio game / loop", text("%.2f x", title_ratio), "<= 1.15 x",
+            title_ratio > 0 && title_ratio <= 1.15 ? "met" : "NOT met");
+    if (!game.played) {
+        add_row(cpu + ", stage 1", "no play screen after Z");
+        return;
+    }
+    add_row(cpu + ", stage 1: game", text("%.1f %%", game.play), "", "", play_load);
+    add_row("   minimal sleep-paced loop, same picture", text("%.1f %%", loop_play), "", "",
+            loop_play_load);
+    add_row("   ratio game / loop", text("%.2f x", loop_play > 0 ? game.play / loop_play : 0),
+            "(none set)");
+    add_row(text("resident memory after %.0f s of stage 1", span.cpu_s),
+            text("%.1f MiB", game.resident), "(none set)");
+}
+
+// Present intervals of the traced game from the start of stage 1.
+void measure_intervals() {
+    drain_events();
+    int fd = -1;
+    pid_t pid = spawn_with_pipe({dir + "/brickwalk_traced", {}, game_env(), folder}, &fd);
+    if (pid < 0) return;
+    bool played = false;
+    int64_t from = 0;
+    LoadSpan load;
+    if (Window window = wait_for_window(pid, 20)) {
+        focus(window);
+        sleep_s(1);
+        played = start_stage_one(window);
+        from = monotonic_ns();
+        if (played) sleep_s(span.intervals_s);
+    }
+    stop(pid);
+    TraceReport report = parse_trace(read_all(fd));
+    close(fd);
+    std::vector<double> intervals;
+    for (size_t i = 1; i < report.presents.size(); i++)
+        if (report.presents[i - 1] >= from &&
+            report.presents[i] <= from + int64_t(span.intervals_s * 1e9))
+            intervals.push_back((report.presents[i] - report.presents[i - 1]) / 1e6);
+    std::string figure = text("present interval, %.0f s of stage 1", span.intervals_s);
+    if (!played || intervals.empty()) {
+        add_row(figure, "not measured (no play screen)");
+        return;
+    }
+    Stats s = stats_of(intervals);
+    add_row(figure,
+            text("p50 %.2f, p99 %.2f, max %.1f ms", s.median, percentile(intervals, 0.99), s.max),
+            "p99 no worse than before", "", load.text());
+    add_row("   presents a second",
+            text("%.2f (%.0f intervals)", double(intervals.size()) / span.intervals_s,
+                 double(intervals.size())),
+            "60");
+}
+
+// The worst-case frame in this window with each renderer, from the frame
+// bench's own --worst-frame mode.
+void measure_worst_frames() {
+    for (const char* renderer : {"software", "opengl"}) {
+        LoadSpan load;
+        int fd = -1;
+        std::vector<std::string> env = game_env(renderer);
+        env.push_back("SDL_VIDEODRIVER=x11");
+        if (std::strcmp(renderer, "software") == 0) env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+        pid_t pid =
+            spawn_with_pipe({dir + "/brickwalk_bench", {"--worst-frame"}, env, "", true}, &fd);
+        if (pid < 0) continue;
+        std::string out = read_all(fd);
+        close(fd);
+        exited_cleanly(pid);
+        double median = 0, min = 0;
+        char name[64] = "?";
+        std::string figure = std::string("worst-case frame, ") + renderer + " renderer";
+        if (std::sscanf(out.c_str(), "worst_frame_us %lf %lf %*d %63s", &median, &min, name) == 3)
+            add_row(figure + " (" + name + ")", text("median %.0f us, min %.0f us", median, min),
+                    "< 4000 us median", median < 4000 ? "met" : "NOT met", load.text());
+        else
+            add_row(figure, "not measured: " + out.substr(0, out.find('\n')));
+    }
+}
+
+void print_table() {
+    std::printf("\nBrickwalk in a real X window (DISPLAY %s): the game's renderer %s, sound on "
+                "SDL's dummy device\n\n",
+                std::getenv("DISPLAY"), game_renderer.c_str());
+    std::printf("| %-50s | %-34s | %-30s | %-7s | %-12s |\n", "figure", "measured", "target", "",
+                "load avg");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(52, '-').c_str(), std::string(36, '-').c_str(),
+                std::string(32, '-').c_str(), std::string(9, '-').c_str(),
+                std::string(14, '-').c_str());
+    for (const Row& r : rows)
+        std::printf("| %-50s | %-34s | %-30s | %-7s | %-12s |\n", r.figure.c_str(),
+                    r.measured.c_str(), r.target.c_str(), r.verdict.c_str(), r.load.c_str());
+    std::printf("\nload avg: the 1-minute load average at the start and the end of the row's "
+                "measurement, %ld cores\n",
+                sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The children run in the temporary folder: their paths must be absolute.
+    char* absolute = realpath(program_dir(argv[0]).c_str(), nullptr);
+    if (!absolute) return 1;
+    dir = absolute;
+    std::free(absolute);
+    if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) span = {0.5, 2, 5};
+    if (access("date", R_OK) != 0) {
+        std::fprintf(stderr, "run from the repository root: no date/ here\n");
+        return 1;
+    }
+    char folder_name[] = "/tmp/brickwalk-realbench-XXXXXX";
+    if (!mkdtemp(folder_name)) return 1;
+    folder = folder_name;
+    int status = 1;
+    if (run({"cp", "-r", "date", folder + "/date"}) && open_display()) {
+        std::remove((folder + "/date/save.dat").c_str());
+        measure_startup();
+        measure_cpu();
+        measure_intervals();
+        measure_worst_frames();
+        print_table();
+        status = 0;
+    } else {
+        std::fprintf(stderr, "no X display and no Xvfb to start\n");
+    }
+    if (x) XCloseDisplay(x);
+    if (xvfb > 0) stop(xvfb);
+    run({"rm", "-rf", folder});
+    return status;
+}
