@@ -2,13 +2,18 @@
 # the verifier that plays every stage's solution through the real frame loop,
 # and the preview renderer.
 
+# The source's legend and parser work on text and also serve the stage
+# editor, which the game's own build installs.
+add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
+target_include_directories(brickwalk_stage_source PUBLIC tools/stages PRIVATE src)
+
 # Tests and developer tools only.
 if(NOT BRICKWALK_TESTS)
   return()
 endif()
 
-add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
-target_include_directories(brickwalk_stage_source PUBLIC tools/stages PRIVATE src)
+# The tools read sources straight from disk.
+target_sources(brickwalk_stage_source PRIVATE tools/stages/stage_source_file.cpp)
 
 add_executable(make_stages tools/stages/make_stages.cpp)
 target_link_libraries(make_stages PRIVATE brickwalk_stage_source)
@@ -27,7 +32,8 @@ target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
 # million frames, so it builds the game's own sources once more, optimised
 # across files (twice as fast); the rules are the same code.
 add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
-                            tools/stages/stage_source.cpp tests/platform/fake_platform.cpp
+                            tools/stages/stage_source.cpp tools/stages/stage_source_file.cpp
+                            tests/platform/fake_platform.cpp
                             ${GAME_SOURCES})
 target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
 target_compile_options(probe_stages PRIVATE -O3)

@@ -1,7 +1,10 @@
 // Start-up assets and stage files.
 #pragma once
 
+#include "shell/game_state.h"
+
 #include <cstddef>
+#include <cstdint>
 
 // --- assets.cpp ---
 void load_assets(); // every start-up image and sound, in the fixed order
@@ -12,3 +15,10 @@ void load_stage(); // sets up the board for game.stage from its stage file
 // for the contents of the stage file; nullptr stands for a file that could
 // not be opened. As with the file, the text is only read for stages 1..20.
 void load_stage_from_text(const char* text, size_t size);
+// The stage file's reading rule alone: the 400 codes `text` gives, column by
+// column, as the board would hold them before enemies leave their spawn
+// cells. True when every integer was there and named a cell kind.
+bool read_stage_codes(const char* text, size_t size, int32_t codes[BOARD_SIZE][BOARD_SIZE]);
+// The image of the enemy a spawn code puts on the board (0 for any other
+// code); `ceiling` tells whether it walks upside down.
+int32_t spawn_code_image(int32_t code, int32_t* ceiling);

@@ -57,20 +57,53 @@ static void spawn_enemy(int32_t code, int col, int row) {
     }
 }
 
+int32_t spawn_code_image(int32_t code, int32_t* ceiling) {
+    for (const auto& spawn : spawn_codes) {
+        if (spawn.code != code) continue;
+        *ceiling = spawn.ceiling;
+        return platform_load_image(spawn.image_file);
+    }
+    return 0;
+}
+
 static bool is_spawn_code(int32_t code) {
     for (const auto& spawn : spawn_codes)
         if (spawn.code == code) return true;
     return false;
 }
 
-static void read_board(TextReader* text, bool failed) {
+// The reading rule: 400 integers column by column; a code the game has no
+// rule or image for would index the tile and rule tables out of range, so it
+// becomes free space, as does every cell after the first bad token. True when
+// all 400 were read and known.
+static bool read_codes(TextReader* text, bool failed, int32_t codes[BOARD_SIZE][BOARD_SIZE]) {
+    bool clean = !failed;
     for (int col = 0; col < BOARD_SIZE; col++) {
         for (int row = 0; row < BOARD_SIZE; row++) {
-            int32_t code;
-            if (!read_stage_integer(text, &failed, &code)) continue; // stays Empty
-            // Codes the game has no rule or image for would index the tile
-            // and rule tables out of range; they become free space.
-            if (!is_cell_kind(code)) code = Empty;
+            int32_t code = Empty;
+            if (!read_stage_integer(text, &failed, &code)) code = Empty;
+            if (!is_cell_kind(code)) {
+                code = Empty;
+                clean = false;
+            }
+            codes[col][row] = code;
+        }
+    }
+    return clean && !failed;
+}
+
+bool read_stage_codes(const char* text, size_t size, int32_t codes[BOARD_SIZE][BOARD_SIZE]) {
+    TextReader reader;
+    text_reader_from_memory(&reader, text, size);
+    return read_codes(&reader, text == nullptr, codes);
+}
+
+static void read_board(TextReader* text, bool failed) {
+    int32_t codes[BOARD_SIZE][BOARD_SIZE];
+    read_codes(text, failed, codes);
+    for (int col = 0; col < BOARD_SIZE; col++) {
+        for (int row = 0; row < BOARD_SIZE; row++) {
+            int32_t code = codes[col][row];
             Cell* cell = board_cell(col, row);
             cell->kind = code;
             if (is_spawn_code(code)) {

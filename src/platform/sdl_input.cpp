@@ -127,6 +127,12 @@ int32_t platform_read_pad() {
 
 // The window may show the picture scaled: the game sees picture pixels.
 void platform_read_mouse(int32_t* x, int32_t* y) {
+    int32_t steered_x = 0, steered_y = 0;
+    if (steered_mouse(&steered_x, &steered_y, nullptr)) {
+        if (x) *x = steered_x;
+        if (y) *y = steered_y;
+        return;
+    }
     int mx = 0, my = 0;
     if (sdl.started) {
         int window_x = 0, window_y = 0, width = 0, height = 0;
@@ -140,6 +146,8 @@ void platform_read_mouse(int32_t* x, int32_t* y) {
 
 int32_t platform_read_mouse_buttons() {
     if (!sdl.started) return 0;
+    int32_t steered_buttons = 0;
+    if (steered_mouse(nullptr, nullptr, &steered_buttons)) return steered_buttons;
     Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     int32_t bits = 0;
     if (buttons & SDL_BUTTON_LMASK) bits |= MOUSE_LEFT;

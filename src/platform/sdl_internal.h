@@ -25,6 +25,7 @@ struct SdlLayer {
     bool minimised = false;
     bool paused = false; // by the player's key; the window's focus pauses as well
     bool muted = false;
+    bool editor_keys = false;     // the stage editor takes Escape, P and M for its own
     int32_t blend_mode = 0;       // BLEND_ADDITIVE, or anything else for plain
     int32_t blend_strength = 255; // already clamped to 0..255
     int32_t image_file_reads = 0;
@@ -73,3 +74,7 @@ void sound_pause(bool paused);
 void sound_mute(bool muted);
 // Draws `text` with its centre at (cx, cy) of the current draw target.
 void text_draw_centred(int cx, int cy, uint32_t colour, const char* text);
+
+// The stage editor's play-test feeds the game a pointer of its own: true
+// (with the fields asked for) while it does.
+bool steered_mouse(int32_t* x, int32_t* y, int32_t* buttons);

@@ -83,6 +83,9 @@ void sound_open() {
         return;
     }
     Mix_AllocateChannels(0);
+    // The mixer keeps its volumes from an earlier start: a start is never muted.
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
     audio_open = true;
 }
 

@@ -358,6 +358,7 @@ static void handle_key(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     SDL_Keycode code = key.keysym.sym;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (sdl.editor_keys && (code == SDLK_ESCAPE || code == SDLK_p || code == SDLK_m)) return;
     if (code == SDLK_ESCAPE || code == SDLK_p) {
         sdl.paused = !sdl.paused;
     } else if (code == SDLK_m) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 // Floor spawns are 1 2 3 and ceiling spawns 7 8 9: the row above on a keypad.
@@ -176,12 +175,9 @@ static bool left_inputs_overlap(const std::vector<StageInput>& inputs) {
     return false;
 }
 
-bool read_stage_source(const std::string& path, StageSource& out, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot open";
-        return false;
-    }
+bool parse_stage_source(const std::string& text, const std::string& path, StageSource& out,
+                        std::string& error) {
+    std::istringstream file(text);
     out = StageSource{};
     size_t slash = path.find_last_of('/');
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -47,6 +47,10 @@ const LegendEntry* legend_by_name(const std::string& name);
 
 // Reads a source file. On failure returns false and says why (with the line).
 bool read_stage_source(const std::string& path, StageSource& out, std::string& error);
+// The same over the text of a source already read; `path` names it in errors
+// and gives the stage number.
+bool parse_stage_source(const std::string& text, const std::string& path, StageSource& out,
+                        std::string& error);
 
 // "tools/stages/src/stage07.txt" for 7 under the given folder.
 std::string stage_source_path(const std::string& folder, int number);
