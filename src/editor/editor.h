@@ -108,7 +108,8 @@ void play_test_set_up(PlayTest* test, const int32_t cells[BOARD_SIZE][BOARD_SIZE
 PlayInput play_input_from_pointer(int32_t x, int32_t y, int32_t buttons);
 void play_input_pointer(const PlayInput& input, int32_t* x, int32_t* y, int32_t* buttons);
 enum class PlayResult { Playing, Cleared, Missed };
-// Runs one play frame with `input` (the pointer is steered to match it).
+// Runs one play frame with `input` (the pointer is steered to match it). A
+// life lost or the clock run out is a miss.
 PlayResult play_test_frame(PlayTest* test, const PlayInput& input);
 // The recording in the solution format: runs of the same input as one line,
 // only frames with input.
@@ -133,6 +134,10 @@ struct Editor {
     std::string probe_result;
     bool quit = false;
 };
+
+// The depth meter's line from the stages probe's output: the random
+// clicker's clean-clear rate and which single-minded players clear.
+std::string depth_summary(const std::string& probe_output, int exit_status);
 
 // Opens the file and readies the window's state (after platform_start).
 bool editor_start(Editor* editor, const std::string& path);

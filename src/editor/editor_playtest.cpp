@@ -97,6 +97,8 @@ PlayResult play_test_frame(PlayTest* test, const PlayInput& input) {
     draw_play_screen();
     if (game.phase == Clear && !game.dead) return PlayResult::Cleared;
     if (game.dead || game.phase != Play) return PlayResult::Missed;
+    // The game lets the walker go on after the clock; a test is over then.
+    if (game.time_left <= 0) return PlayResult::Missed;
     return PlayResult::Playing;
 }
 

@@ -101,6 +101,30 @@ TEST_F(PlayTestRecording, EveryStageClearsAndItsRecordingVerifies) {
     }
 }
 
+// Stage 1 with no input: the walker never falls; the clock ends the test.
+TEST_F(PlayTestRecording, AClockRunOutIsAMiss) {
+    StageSource source;
+    std::string error;
+    ASSERT_TRUE(read_stage_source(stage_source_path("tools/stages/src", 1), source, error));
+    game_state_init();
+    fake_reset();
+    fake.recording = false;
+    load_assets();
+    PlayTest test;
+    play_test_keep_fresh_state(&test);
+    play_test_set_up(&test, source.cells);
+    PlayResult result = PlayResult::Playing;
+    int frames = 0;
+    while (result == PlayResult::Playing && frames < MAX_FRAMES) {
+        result = play_test_frame(&test, PlayInput{});
+        frames++;
+    }
+    EXPECT_EQ(result, PlayResult::Missed);
+    EXPECT_EQ(game.dead, 0);
+    EXPECT_LE(frames, CLOCK_FRAMES + CLOCK_UNIT_FRAMES);
+    EXPECT_GE(frames, CLOCK_FRAMES - CLOCK_UNIT_FRAMES);
+}
+
 TEST_F(PlayTestRecording, RunsOfTheSameInputBecomeOneLine) {
     PlayInput none, right, cell_a, cell_b, player;
     right.right = true;

@@ -93,12 +93,12 @@ close_editor() {
 }
 
 key() { xdotool key --window "$WID" --delay 30 "$@"; }
-# click_cell COL ROW [SECONDS]: a left click in the middle of a board cell.
+# click_cell COL ROW: a left click in the middle of a board cell.
 click_cell() {
     xdotool mousemove --window "$WID" $(($1 * 20 + 10)) $(($2 * 20 + 10))
     sleep 0.05
     xdotool mousedown 1
-    sleep "${3:-0.08}"
+    sleep 0.08
     xdotool mouseup 1
 }
 
@@ -175,7 +175,11 @@ if start_editor "$SOURCE"; then
     kept=0
     for attempt in 1 2 3; do
         wait_title "[play-test $attempt]" 15 || break
-        click_cell "$SCOL" "$SROW" 0.15
+        # A short click: held for 11 frames or more, the game's repeat would
+        # place a block where the brick was.
+        xdotool mousemove --window "$WID" $((SCOL * 20 + 10)) $((SROW * 20 + 10))
+        sleep 0.05
+        xdotool click 1
         # A loaded machine may run far below 60 frames a second.
         wait_title "[cleared]" 150 "[play-test $((attempt + 1))]" || break
         case "$TITLE" in *"[cleared]"*) ;; *) continue ;; esac

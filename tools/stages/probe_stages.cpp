@@ -602,7 +602,7 @@ int main(int argc, char** argv) {
     bool consecutive = true;
     for (size_t i = 1; i < stages.size(); i++)
         consecutive = consecutive && stages[i].number == stages[i - 1].number + 1;
-    bool chain_ok = !consecutive || play_chain(stages) == 0;
+    bool chain_ok = !consecutive || play_chain(stages, !a.markdown) == 0;
 
     std::vector<Job> jobs;
     for (int i = 0; i < static_cast<int>(stages.size()); i++) {
@@ -672,13 +672,22 @@ int main(int argc, char** argv) {
                     r.broken.empty() ? "keeps every rule" : ("BREAKS: " + r.broken).c_str());
     }
     if (!chain_ok) failures++;
-    if (!a.markdown) {
-        if (stages.size() == 20) {
-            std::string missing = kinds_that_never_decide(reports);
+    std::string missing = stages.size() == 20 ? kinds_that_never_decide(reports) : "";
+    failures += !missing.empty();
+    if (a.markdown) {
+        std::string deciding = stages.size() != 20
+                                   ? ""
+                                   : "; kinds that decide no solution:" +
+                                         (missing.empty() ? std::string(" none") : missing);
+        std::printf("\n%s%s. %ld play frames in %.0f s with %d worker(s).\n",
+                    !consecutive ? "Not played as one game"
+                    : chain_ok   ? "All of them clear one after another in one game"
+                                 : "They do NOT clear one after another in one game",
+                    deciding.c_str(), frames, seconds, a.jobs);
+    } else {
+        if (stages.size() == 20)
             std::printf("kinds that decide no solution:%s\n",
                         missing.empty() ? " none" : missing.c_str());
-            failures += !missing.empty();
-        }
         std::printf(
             "%ld play frames in %.1f s with %d worker(s); %zu stage(s), %d breaking a rule%s\n",
             frames, seconds, a.jobs, stages.size(), failures,

@@ -232,7 +232,7 @@ bool read_stage_sources(const std::string& sources, const std::string& files, in
 
 // Everything a stage hands on to the next (walking direction, flip charge,
 // trigger and clock timers) is played with.
-int play_chain(const std::vector<StageSource>& stages) {
+int play_chain(const std::vector<StageSource>& stages, bool verbose) {
     if (!enter_stage(stages.front().number)) {
         std::printf("chain: could not enter stage %d\n", stages.front().number);
         return 1;
@@ -254,12 +254,14 @@ int play_chain(const std::vector<StageSource>& stages) {
                         s.number);
             return 1;
         }
-        std::printf("chain: stage %2d cleared at frame %4d, score %d, lives %d\n", s.number,
-                    o.frame, game.score, game.lives);
+        if (verbose)
+            std::printf("chain: stage %2d cleared at frame %4d, score %d, lives %d\n", s.number,
+                        o.frame, game.score, game.lives);
     }
-    std::printf("chain: all %zu stages cleared in one game, final score %d, phase after the "
-                "last confirm %d\n",
-                stages.size(), game.score, static_cast<int>(game.phase));
+    if (verbose)
+        std::printf("chain: all %zu stages cleared in one game, final score %d, phase after the "
+                    "last confirm %d\n",
+                    stages.size(), game.score, static_cast<int>(game.phase));
     return 0;
 }
 

@@ -84,9 +84,9 @@ bool read_stage_sources(const std::string& sources, const std::string& files,
                         const std::vector<int>& numbers, std::vector<StageSource>& stages);
 
 // Plays the stages one after another as a single game, confirming each clear
-// screen in the frame after the goal as a player would. Prints a line a stage;
-// 0 when all clear.
-int play_chain(const std::vector<StageSource>& stages);
+// screen in the frame after the goal as a player would. Prints a line a stage
+// (only the failure unless `verbose`); 0 when all clear.
+int play_chain(const std::vector<StageSource>& stages, bool verbose = true);
 
 // How the solution fares with every input moved by each of `shifts`; the
 // number that still pass goes to `tolerated`, the text to show is returned.
