@@ -11,6 +11,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/src/editor/editor_main.cpp)
   add_executable(brickwalk-edit src/editor/editor_main.cpp)
   target_link_libraries(brickwalk-edit PRIVATE brickwalk_editor brickwalk_platform_sdl)
   set_target_properties(brickwalk-edit PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # Beside the game, wherever the game goes (bin/, or games/ in the package).
+  include(GNUInstallDirs)
+  install(TARGETS brickwalk-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 if(NOT BRICKWALK_TESTS)

@@ -135,6 +135,10 @@ struct Editor {
     bool quit = false;
 };
 
+// The depth meter's line from the stages probe's output: the random
+// clicker's clean-clear rate and which single-minded players clear.
+std::string depth_summary(const std::string& probe_output, int exit_status);
+
 // Opens the file and readies the window's state (after platform_start).
 bool editor_start(Editor* editor, const std::string& path);
 // One frame: input, edits or play, drawing (without present).

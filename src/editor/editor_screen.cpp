@@ -178,8 +178,9 @@ void write_preview(Editor* editor) {
     platform_clear();
     draw_play_screen();
     std::string path = beside(editor->doc.path, ".png");
-    editor->message = platform_save_frame_png(path.c_str()) == 0 ? "Preview written: " + path
-                                                                 : "Could not write " + path;
+    editor->message = platform_save_frame_png(path.c_str()) == 0
+                          ? "Preview written: " + file_name_of(path)
+                          : "Could not write " + path;
     editor->drawn_revision = -1;
 }
 
@@ -219,28 +220,13 @@ void start_probe(Editor* editor) {
     editor->probe_result = "Measuring depth...";
 }
 
-// The probe's table row for the stage: "| 7 | 0.25 % | - | ... |".
-std::string probe_summary(const std::string& output, int status) {
-    std::string row;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
-        std::string line = output.substr(start, end - start);
-        if (line.find('%') != std::string::npos) row = line;
-        start = end + 1;
-    }
-    if (row.empty()) return "Depth meter failed (status " + std::to_string(status) + ")";
-    return "Depth: " + row;
-}
-
 void poll_probe(Editor* editor) {
     if (editor->probe_child <= 0) return;
     int status = 0;
     if (platform_child_done(editor->probe_child, &status) == 0) return;
     std::string output;
     platform_read_host_file((editor->probe_folder + "/probe.txt").c_str(), &output, 1 << 20);
-    editor->probe_result = probe_summary(output, status);
+    editor->probe_result = depth_summary(output, status);
     platform_remove_scratch_folder(editor->probe_folder);
     editor->probe_child = -1;
 }

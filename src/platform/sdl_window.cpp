@@ -10,11 +10,18 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <poll.h>
 #include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 SdlLayer sdl;
 
@@ -244,19 +251,98 @@ static const char* gl_renderer_name(SDL_Renderer* renderer) {
     return get_string ? reinterpret_cast<const char*>(get_string(gl_renderer)) : nullptr;
 }
 
-static SDL_Renderer* create_renderer(SDL_Window* window) {
+// Making a GL context only to read its renderer's name would leave Mesa's
+// rasteriser loaded, with its threads and some 60 MB, for as long as the X
+// connection lives. A child run of this same program asks instead, while the
+// game opens its window; the game itself then never touches GL unless it
+// draws with it.
+static const char* const gl_probe_variable = "BRICKWALK_GL_PROBE";
+
+__attribute__((constructor)) static void answer_gl_probe() {
+    if (!std::getenv(gl_probe_variable)) return;
+    const char* name = nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        SDL_Window* window =
+            SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        SDL_Renderer* renderer =
+            window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (renderer) name = gl_renderer_name(renderer);
+        std::printf("%s\n", name ? name : "");
+        std::fflush(stdout);
+    }
+    _exit(0);
+}
+
+struct GlProbe {
+    pid_t pid = -1;
+    int answer = -1; // read end of the child's output
+};
+
+// Starts the child when the choice depends on its answer.
+static GlProbe start_gl_probe() {
+    GlProbe probe;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((requested && *requested) || !driver || std::strcmp(driver, "dummy") == 0 ||
+        std::strcmp(driver, "offscreen") == 0)
+        return probe;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return probe;
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; v++) variables.emplace_back(*v);
+    variables.emplace_back(std::string(gl_probe_variable) + "=1");
+    std::vector<char*> child_environment;
+    for (std::string& v : variables) child_environment.push_back(v.data());
+    child_environment.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    char program[] = "/proc/self/exe";
+    char* arguments[] = {program, nullptr};
+    if (posix_spawn(&probe.pid, program, &actions, nullptr, arguments, child_environment.data()) ==
+        0) {
+        probe.answer = ends[0];
+    } else {
+        probe.pid = -1;
+        close(ends[0]);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    return probe;
+}
+
+// The GL renderer's name as the child saw it; empty when there is none, the
+// child failed or took longer than a few seconds.
+static std::string gl_probe_answer(GlProbe probe) {
+    std::string name;
+    if (probe.pid < 0) return name;
+    const int patience_ms = 3000;
+    pollfd ready{probe.answer, POLLIN, 0};
+    char buffer[256];
+    while (poll(&ready, 1, patience_ms) > 0) {
+        ssize_t got = read(probe.answer, buffer, sizeof buffer);
+        if (got <= 0) break;
+        name.append(buffer, static_cast<size_t>(got));
+    }
+    close(probe.answer);
+    kill(probe.pid, SIGKILL); // gone already, unless it hung
+    waitpid(probe.pid, nullptr, 0);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    return name;
+}
+
+static SDL_Renderer* create_renderer(SDL_Window* window, GlProbe probe) {
     // SDL would back the window of its software renderer with a GL texture,
     // bringing back the very GL rasteriser the software renderer replaces
     // (its start-up and its memory): the software renderer draws straight to
     // the window instead. The accelerated renderers never use this path.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer &&
-        prefer_software_renderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), gl_renderer_name(renderer))) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
+    std::string gl_renderer = gl_probe_answer(probe);
+    SDL_Renderer* renderer = nullptr;
+    if (!prefer_software_renderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER),
+                                  gl_renderer.empty() ? nullptr : gl_renderer.c_str()))
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return renderer;
 }
@@ -304,8 +390,10 @@ int platform_start() {
         fail_start("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
         return -1;
     }
+    GlProbe probe = start_gl_probe();
     sdl.window = create_window();
-    if (sdl.window) sdl.renderer = create_renderer(sdl.window);
+    sdl.renderer = sdl.window ? create_renderer(sdl.window, probe) : nullptr;
+    if (!sdl.window) gl_probe_answer(probe);
     if (!sdl.renderer) {
         std::string why = std::string("cannot open a window: ") + SDL_GetError();
         fail_start(why.c_str());

@@ -54,6 +54,7 @@ done
 expected=$(
     {
         echo "$BIN"
+        echo "$BIN-edit" # the stage editor goes beside the game
         (cd "$SOURCE_DIR/date" && find . -type f ! -name 'save.dat*' | sed "s|^\./|$DATA/|")
         echo "usr/share/applications/$APP_ID.desktop"
         echo "usr/share/metainfo/$APP_ID.metainfo.xml"
