@@ -1,5 +1,7 @@
 # The two commands: `make run` and `make test`. Both install missing Debian
 # packages first (as root), or print the one command that would.
+# WERROR=ON turns compiler warnings into errors (CI).
+WERROR ?= OFF
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -55,7 +57,7 @@ print-run-packages:
 
 # Everything: the game, its tests, benchmarks and tools.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_TESTS=ON -DBRICKWALK_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game alone; configures without googletest.
@@ -134,7 +136,8 @@ SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 # resource tests run without their memory measurement: under ASan the memory
 # it sees is the sanitizer's quarantine and shadow, not the game's.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_SANITIZE=ON -DBRICKWALK_TESTS=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_SANITIZE=ON -DBRICKWALK_TESTS=ON \
+	  -DBRICKWALK_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -E '^perf_resources$$'
 	if [ -x $(SANITIZE_BUILD)/perf_resources ]; then \
@@ -152,6 +155,6 @@ soak: build
 # Both libFuzzer targets for FUZZ_SECONDS each, clang with ASan and UBSan.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON
+	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON -DBRICKWALK_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

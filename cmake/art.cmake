@@ -7,6 +7,17 @@ if(NOT BRICKWALK_TESTS)
   return()
 endif()
 
+# The data folder as the game names and draws it, the sounds and the music.
+add_executable(art_data_test tests/tools/data_files_test.cpp tests/tools/sound_music_test.cpp)
+target_link_libraries(art_data_test PRIVATE brickwalk_game brickwalk_fake_platform PkgConfig::SDL2
+                      GTest::gtest GTest::gtest_main)
+add_test(NAME art_data COMMAND art_data_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(art_data PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+if(NOT BRICKWALK_TOOLS)
+  return()
+endif()
+
 add_executable(generate_art tools/art/generate_art.cpp tools/art/sprites.cpp tools/art/canvas.cpp)
 target_link_libraries(generate_art PRIVATE PkgConfig::SDL2)
 
@@ -15,13 +26,6 @@ target_link_libraries(art_contact_sheet PRIVATE PkgConfig::SDL2)
 
 add_executable(generate_sounds tools/sound/generate_sounds.cpp)
 add_executable(generate_music tools/music/generate_music.cpp)
-
-# The data folder as the game names and draws it, the sounds and the music.
-add_executable(art_data_test tests/tools/data_files_test.cpp tests/tools/sound_music_test.cpp)
-target_link_libraries(art_data_test PRIVATE brickwalk_game brickwalk_fake_platform PkgConfig::SDL2
-                      GTest::gtest GTest::gtest_main)
-add_test(NAME art_data COMMAND art_data_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(art_data PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 
 # The committed files equal what the generators make.
 add_executable(art_regenerate_test tests/tools/regenerate_test.cpp)

@@ -13,7 +13,7 @@ endif()
 set(PERF_BENCH_DIR ${CMAKE_SOURCE_DIR}/tools/bench)
 
 find_package(benchmark QUIET)
-if(benchmark_FOUND)
+if(benchmark_FOUND AND BRICKWALK_TOOLS)
   add_executable(brickwalk_bench
     ${PERF_BENCH_DIR}/bench_main.cpp ${PERF_BENCH_DIR}/draw_list.cpp
     ${PERF_BENCH_DIR}/sdl_floor.cpp ${PERF_BENCH_DIR}/worst_case.cpp
@@ -59,7 +59,12 @@ if(benchmark_FOUND)
 
   set_target_properties(brickwalk_bench brickwalk_traced brickwalk_headless brickwalk_minimal_loop PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-else()
+
+  # Costs of the SDL layer's hot paths against raw SDL (run by hand:
+  # build/bench_platform).
+  add_executable(bench_platform ${PERF_BENCH_DIR}/platform_bench.cpp)
+  target_link_libraries(bench_platform PRIVATE brickwalk_platform_sdl benchmark::benchmark)
+elseif(BRICKWALK_TOOLS)
   message(STATUS "perf: Google Benchmark not found; no bench")
 endif()
 

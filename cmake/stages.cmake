@@ -31,13 +31,15 @@ target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
 # kind taken away, and the window of every action. It plays some hundred
 # million frames, so it builds the game's own sources once more, optimised
 # across files (twice as fast); the rules are the same code.
-add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
-                            tools/stages/stage_source.cpp tools/stages/stage_source_file.cpp
-                            tests/platform/fake_platform.cpp
-                            ${GAME_SOURCES})
-target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
-target_compile_options(probe_stages PRIVATE -O3)
-set_target_properties(probe_stages PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+if(BRICKWALK_TOOLS)
+  add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
+                              tools/stages/stage_source.cpp tools/stages/stage_source_file.cpp
+                              tests/platform/fake_platform.cpp
+                              ${GAME_SOURCES})
+  target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
+  target_compile_options(probe_stages PRIVATE -O3)
+  set_target_properties(probe_stages PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+endif()
 
 # The committed stage files must be exactly what their sources give.
 add_test(NAME stage_files_match_sources
@@ -45,7 +47,7 @@ add_test(NAME stage_files_match_sources
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # Preview of a stage with the real art and drawing, through the SDL layer.
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/platform/platform_tools.h)
+if(BRICKWALK_TOOLS)
   add_executable(preview_stage tools/stages/preview_stage.cpp)
   target_link_libraries(preview_stage PRIVATE brickwalk_game brickwalk_platform_sdl)
 endif()
@@ -57,7 +59,7 @@ add_test(NAME stage_solutions_in_one_game COMMAND verify_stages --chain
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # The stage source reader and the file layout it writes.
-add_executable(stage_source_test tools/stages/stage_source_test.cpp)
+add_executable(stage_source_test tests/tools/stage_source_test.cpp)
 target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk_game
                       GTest::gtest GTest::gtest_main)
 add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

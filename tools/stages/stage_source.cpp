@@ -204,28 +204,28 @@ bool parse_stage_source(const std::string& text, const std::string& path, StageS
             if (++board_rows == 20) section = Header;
             continue;
         }
-        std::string text = trim(line);
-        if (text.empty() || text[0] == ';') continue;
-        if (text == "board:") {
+        std::string trimmed = trim(line);
+        if (trimmed.empty() || trimmed[0] == ';') continue;
+        if (trimmed == "board:") {
             if (board_rows != 0) return fail("a second board");
             section = Board;
             continue;
         }
-        if (text == "solution:") {
+        if (trimmed == "solution:") {
             section = Solution;
             continue;
         }
         if (section == Solution) {
             StageInput in;
             std::string why;
-            if (!parse_input(text, in, why)) return fail(why);
+            if (!parse_input(trimmed, in, why)) return fail(why);
             out.solution.push_back(in);
             continue;
         }
-        size_t colon = text.find(':');
+        size_t colon = trimmed.find(':');
         if (colon == std::string::npos) return fail("expected 'key: value'");
-        std::string key = trim(text.substr(0, colon));
-        std::string value = trim(text.substr(colon + 1));
+        std::string key = trim(trimmed.substr(0, colon));
+        std::string value = trim(trimmed.substr(colon + 1));
         if (key == "name")
             out.name = value;
         else if (key == "idea")
