@@ -52,7 +52,10 @@ print-run-packages:
 	@missing=$$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	echo "missing here:" $$missing; \
 	if [ -n "$$missing" ]; then \
-	  echo "apt-get would install:"; apt-get -s install $$missing | sed -n 's/^Inst \([^ ]*\).*/  \1/p'; \
+	  echo "apt-get would install:"; \
+	  if plan=$$(apt-get -s install $$missing 2>&1); then \
+	    echo "$$plan" | sed -n 's/^Inst \([^ ]*\).*/  \1/p'; \
+	  else echo "$$plan"; echo "  (run apt-get update first if apt does not know them)"; fi; \
 	fi
 
 # Everything: the game, its tests, benchmarks and tools.
