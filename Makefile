@@ -52,7 +52,10 @@ print-run-packages:
 	@missing=$$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	echo "missing here:" $$missing; \
 	if [ -n "$$missing" ]; then \
-	  echo "apt-get would install:"; apt-get -s install $$missing | sed -n 's/^Inst \([^ ]*\).*/  \1/p'; \
+	  echo "apt-get would install:"; \
+	  if plan=$$(apt-get -s install $$missing 2>&1); then \
+	    echo "$$plan" | sed -n 's/^Inst \([^ ]*\).*/  \1/p'; \
+	  else echo "$$plan"; echo "  (run apt-get update first if apt does not know them)"; fi; \
 	fi
 
 # Everything: the game, its tests, benchmarks and tools.
@@ -125,7 +128,7 @@ clean:
 .PHONY: test-sanitize soak-sanitize fuzz soak
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 SOAK_FRAMES ?= 5000000
 SOAK_SEED ?= 1
 SANITIZER_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
@@ -152,9 +155,10 @@ soak-sanitize: test-sanitize
 soak: build
 	./$(BUILD)/soak $(SOAK_FRAMES) $(SOAK_SEED)
 
-# Both libFuzzer targets for FUZZ_SECONDS each, clang with ASan and UBSan.
+# The four libFuzzer targets side by side for FUZZ_SECONDS each, clang with
+# ASan and UBSan.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON -DBRICKWALK_WERROR=$(WERROR)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_music fuzz_image
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

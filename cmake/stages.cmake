@@ -66,11 +66,15 @@ target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk
 add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 
-# The probe itself must refuse a shallow stage: the fixture is cleared by
-# random clicking and by the brick breaker, and names a kind that decides
-# nothing. All three must be reported on the stage's line. (A hundred
-# thousand frames: too slow under the sanitizers.)
+# The probe plays tens of millions of frames: too slow under the sanitizers.
 if(NOT BRICKWALK_SANITIZE)
+  # Every rule on all twenty stages: random clicking, the single-minded
+  # players, the needed kinds, the action windows and the verifier's checks.
+  add_test(NAME stage_depth COMMAND probe_stages WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(stage_depth PROPERTIES TIMEOUT 1200)
+  # The probe must refuse a shallow stage: the fixture is cleared by random
+  # clicking and by the brick breaker, and names a kind that decides nothing;
+  # all three must be reported on the stage's line.
   add_test(NAME stage_probe_refuses_a_shallow_stage
            COMMAND sh -c "mkdir -p probe_fixture_files && \
              '$<TARGET_FILE:make_stages>' '${CMAKE_SOURCE_DIR}/tools/stages/probe_fixtures' probe_fixture_files && \

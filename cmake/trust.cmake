@@ -24,6 +24,15 @@ if(BRICKWALK_FUZZ)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endforeach()
+  # The checks on music and image bytes, with the image decoder behind them.
+  foreach(target fuzz_music fuzz_image)
+    add_executable(${target} tools/fuzz/${target}.cpp src/platform/media_check.cpp)
+    target_include_directories(${target} PRIVATE src)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endforeach()
+  target_link_libraries(fuzz_image PRIVATE PkgConfig::SDL2)
   return()
 endif()
 
@@ -46,15 +55,24 @@ if(TRUST_TESTS)
   set_tests_properties(unit_trust PROPERTIES TIMEOUT 300)
 endif()
 
-# The real program in a real X window. Not part of the sanitizer build: it
-# runs the release binary only.
-if(NOT BRICKWALK_SANITIZE)
-  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
-  add_executable(e2e_helper tools/e2e/e2e_helper.cpp)
-  target_link_libraries(e2e_helper PRIVATE PkgConfig::X11)
-  add_test(NAME e2e_window
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/run_e2e.sh $<TARGET_FILE:brickwalk>
-                   $<TARGET_FILE:e2e_helper> ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR}/e2e-artifacts)
-  set_tests_properties(e2e_window PROPERTIES TIMEOUT 240)
+# The real program in a real X window, driven from outside. The sanitizer
+# build runs it too (make test-sanitize): only a real display loads the X,
+# GL and D-Bus libraries whose leaks at exit the suppressions must cover.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+add_executable(e2e_helper tools/e2e/e2e_helper.cpp)
+target_link_libraries(e2e_helper PRIVATE PkgConfig::X11)
+# Under the sanitizers the main path and a damaged data folder run once, with
+# Mesa's GL driver kept loaded so that the leaks it keeps at exit can be
+# matched by name (tools/sanitize/keep_gl_driver.sh).
+if(BRICKWALK_SANITIZE)
+  set(E2E_SCENARIOS play junk)
+endif()
+add_test(NAME e2e_window
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/run_e2e.sh $<TARGET_FILE:brickwalk>
+                 $<TARGET_FILE:e2e_helper> ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/e2e-artifacts ${E2E_SCENARIOS})
+set_tests_properties(e2e_window PROPERTIES TIMEOUT 240)
+if(BRICKWALK_SANITIZE)
+  set_tests_properties(e2e_window PROPERTIES ENVIRONMENT
+    "GAME_WRAPPER=${CMAKE_SOURCE_DIR}/tools/sanitize/keep_gl_driver.sh")
 endif()

@@ -51,9 +51,10 @@ void sdl_output(void*, int, SDL_LogPriority priority, const char* message) {
 // fails where the mixer plays MIDI another way.
 using FluidLogFunction = void (*)(int level, const char* message, void* data);
 using FluidSetLogFunction = FluidLogFunction (*)(int level, FluidLogFunction function, void* data);
-constexpr int FLUID_LOG_LEVELS = 5; // panic, error, warning, information, debug
-const char* const FLUID_LEVEL_NAMES[FLUID_LOG_LEVELS] = {"panic", "error", "warning", "info",
-                                                         "debug"};
+// Panic, error, warning and information: the levels it prints by default;
+// its debug messages stay off.
+constexpr int FLUID_LOG_LEVELS = 4;
+const char* const FLUID_LEVEL_NAMES[FLUID_LOG_LEVELS] = {"panic", "error", "warning", "info"};
 
 void fluid_output(int level, const char* message, void*) {
     std::string line = "fluidsynth: ";

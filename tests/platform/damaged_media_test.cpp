@@ -146,10 +146,16 @@ TEST_F(DamagedMedia, MusicThatCannotPlayLeavesTheFramesAndTheCloseButtonWorking)
     }
 }
 
-TEST_F(DamagedMedia, TheRealTuneStillPlaysAfterTheCheck) {
+// The check passes the game's own tune, and routing the synthesiser's
+// messages must not turn on the chatter it keeps quiet by default.
+TEST_F(DamagedMedia, TheRealTuneStillPlaysQuietlyAfterTheCheck) {
     ASSERT_EQ(platform_audio_open(), 1);
+    CapturedStderr err(folder.file("stderr.txt"));
     platform_play_music("date/snow4.mid");
-    EXPECT_EQ(platform_music_playing(), 1) << "no MIDI soundfont?";
+    int playing = platform_music_playing();
+    err.restore();
+    EXPECT_EQ(playing, 1) << "no MIDI soundfont?";
+    EXPECT_EQ(file_bytes(err.path), "");
 }
 
 TEST_F(DamagedMedia, ALibrarysRepeatedMessageReachesStderrOnce) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,23 @@ bool stop(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return false;
+}
+
+// What `fd` gives until its writer closes it, or until `seconds` have passed.
+std::string read_for(int fd, double seconds) {
+    std::string out;
+    int64_t deadline = monotonic_ns() + int64_t(seconds * 1e9);
+    char buffer[4096];
+    for (;;) {
+        int64_t left = deadline - monotonic_ns();
+        if (left <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, int(left / 1000000) + 1) <= 0) continue;
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, size_t(n));
+    }
+    return out;
 }
 
 std::vector<std::string> game_env(const std::string& renderer = "") {
@@ -241,21 +259,24 @@ bool start_stage_one(Window window) {
 
 // --- /proc ---
 
+// CPU time of every thread of `pid`, from the scheduler's nanosecond
+// counts (/proc/PID/task/*/schedstat) rather than clock ticks: a few per
+// cent of a core over ten seconds is only some twenty ticks.
 double cpu_seconds(pid_t pid) {
-    std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return 0;
-    char buffer[1024] = {0};
-    size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
-    std::fclose(f);
-    buffer[n] = 0;
-    // utime and stime are fields 14 and 15; the name (field 2) may hold spaces.
-    const char* after_name = std::strrchr(buffer, ')');
-    if (!after_name) return 0;
-    unsigned long utime = 0, stime = 0;
-    std::sscanf(after_name + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
-                &stime);
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    std::string folder_name = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(folder_name.c_str());
+    if (!tasks) return 0;
+    double total = 0;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        FILE* f = std::fopen((folder_name + "/" + entry->d_name + "/schedstat").c_str(), "r");
+        if (!f) continue;
+        unsigned long long on_cpu_ns = 0;
+        if (std::fscanf(f, "%llu", &on_cpu_ns) == 1) total += on_cpu_ns / 1e9;
+        std::fclose(f);
+    }
+    closedir(tasks);
+    return total;
 }
 
 double resident_mib(pid_t pid) {
@@ -307,7 +328,8 @@ struct LoadSpan {
 std::string game_renderer = "?";
 std::string game_renderer_name;
 
-void measure_startup() {
+// `renderer`: SDL_RENDER_DRIVER for the game, empty for the game's own choice.
+void measure_startup(const std::string& renderer) {
     LoadSpan load;
     std::vector<double> mapped, presented, cpu_used;
     // Per phase, wall and CPU milliseconds of each run.
@@ -317,8 +339,8 @@ void measure_startup() {
         drain_events();
         int fd = -1;
         int64_t t0 = monotonic_ns();
-        pid_t pid =
-            spawn_with_pipe({dir + "/brickwalk_traced", {"--first"}, game_env(), folder}, &fd);
+        pid_t pid = spawn_with_pipe(
+            {dir + "/brickwalk_traced", {"--first"}, game_env(renderer), folder}, &fd);
         if (pid < 0) break;
         int64_t map_time = wait_for_map(20);
         TraceReport report = parse_trace(read_all(fd));
@@ -330,9 +352,11 @@ void measure_startup() {
         mapped.push_back((map_time - t0) / 1e6);
         presented.push_back((report.presents[0] - t0) / 1e6);
         cpu_used.push_back(report.cpu_at_first_present / 1e6);
-        game_renderer_name = report.renderer;
-        game_renderer =
-            report.renderer + (report.gl_renderer == "-" ? "" : " (" + report.gl_renderer + ")");
+        if (renderer.empty()) {
+            game_renderer_name = report.renderer;
+            game_renderer = report.renderer +
+                            (report.gl_renderer == "-" ? "" : " (" + report.gl_renderer + ")");
+        }
         // Each phase: the sum of its calls in this run.
         std::map<std::string, std::pair<double, double>> run;
         auto add = [&](const std::string& name, double wall_ms, double cpu_ms) {
@@ -353,19 +377,22 @@ void measure_startup() {
         }
     }
     Stats m = stats_of(mapped), p = stats_of(presented), c = stats_of(cpu_used);
-    std::string runs = " (" + std::to_string(m.count) + " runs)";
+    std::string path =
+        renderer.empty() ? "the game's choice of renderer" : "SDL_RENDER_DRIVER=" + renderer;
+    std::string runs = ", " + path + " (" + std::to_string(m.count) + " runs)";
     add_row("exec -> window mapped" + runs, text("median %.0f ms, min %.0f ms", m.median, m.min),
             "(none set)", "", load.text());
+    bool software = renderer == "software";
     add_row("exec -> first present" + runs, text("median %.0f ms, min %.0f ms", p.median, p.min),
-            "< 250 ms median, software path", p.count && p.median < 250 ? "met" : "NOT met",
-            load.text());
+            software ? "< 250 ms median" : "(none set)",
+            software ? (p.count && p.median < 250 ? "met" : "NOT met") : "", load.text());
     add_row("   CPU used by then, every thread",
             text("median %.0f ms, min %.0f ms", c.median, c.min), "(none set)");
 
-    std::printf("\nStart-up, exec to first present, by phase: medians of %zu runs; CPU is the "
-                "time the phase's thread ran\n(a busy machine stretches wall time far more than "
-                "CPU time; medians need not add up to the total's):\n",
-                p.count);
+    std::printf("\nStart-up with %s, exec to first present, by phase: medians of %zu runs; CPU "
+                "is the time the phase's thread ran\n(a busy machine stretches wall time far more "
+                "than CPU time; medians need not add up to the total's):\n",
+                path.c_str(), p.count);
     static const std::map<std::string, std::string> meaning = {
         {"exec_to_main", "exec to main: loading the shared libraries"},
         {"sdl_init", "SDL_Init: X connection, input method, keyboard"},
@@ -494,9 +521,12 @@ void measure_intervals() {
         from = monotonic_ns();
         if (played) sleep_s(span.intervals_s);
     }
-    stop(pid);
-    TraceReport report = parse_trace(read_all(fd));
+    // The game writes its report as it ends, more than a pipe holds: read it
+    // while it ends, or the game waits on the pipe until it is killed.
+    kill(pid, SIGTERM);
+    TraceReport report = parse_trace(read_for(fd, 10));
     close(fd);
+    stop(pid);
     std::vector<double> intervals;
     for (size_t i = 1; i < report.presents.size(); i++)
         if (report.presents[i - 1] >= from &&
@@ -511,9 +541,11 @@ void measure_intervals() {
     add_row(figure,
             text("p50 %.2f, p99 %.2f, max %.1f ms", s.median, percentile(intervals, 0.99), s.max),
             "p99 no worse than before", "", load.text());
-    add_row("   presents a second",
-            text("%.2f (%.0f intervals)", double(intervals.size()) / span.intervals_s,
-                 double(intervals.size())),
+    double covered_s = 0;
+    for (double ms : intervals) covered_s += ms / 1000;
+    add_row("   presents a second, while presenting",
+            text("%.2f (%.0f intervals over %.1f s)", double(intervals.size()) / covered_s,
+                 double(intervals.size()), covered_s),
             "60");
 }
 
@@ -579,7 +611,8 @@ int main(int argc, char** argv) {
     int status = 1;
     if (run({"cp", "-r", "date", folder + "/date"}) && open_display()) {
         std::remove((folder + "/date/save.dat").c_str());
-        measure_startup();
+        measure_startup("");
+        measure_startup("software");
         measure_cpu();
         measure_intervals();
         measure_worst_frames();

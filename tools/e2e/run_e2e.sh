@@ -30,6 +30,11 @@
 #             and F11 again gives it back its size
 #   pause     Escape during play: for 2 s nothing moves and the caption shows;
 #             Escape again and the walker moves on
+#   installed (not in the default set: it builds the game afresh) `make install` into a scratch prefix,
+#             the prefix made read-only: the game started as
+#             PREFIX/bin/brickwalk from a folder without data shows its title,
+#             Z saves "0,1" to $XDG_DATA_HOME/brickwalk/save.dat, nothing
+#             under the prefix changes. Run without root's file rights.
 #
 # Every run keeps its saves under the scenario's folder (XDG_DATA_HOME).
 #
@@ -49,6 +54,10 @@ ARTIFACTS=$(realpath "$4")
 shift 4
 SCENARIOS=("$@")
 [ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(play elsewhere missing junk readonly nodisplay scaled fullscreen pause)
+
+# GAME_WRAPPER (a command) runs the game when set: the sanitizer build's
+# tools/sanitize/keep_gl_driver.sh.
+GAME_WRAPPER=${GAME_WRAPPER:-}
 
 for tool in Xvfb xdotool import evilwm; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
@@ -166,7 +175,7 @@ find_window() {
 # window. Saves that do not go beside the data stay in $WORK/xdg.
 start_game() {
     (cd "${GAME_DIR:-$WORK}" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy \
-        exec "$@" "${GAME_BIN:-$BRICKWALK}") >"$SHOTS/game.log" 2>&1 &
+        exec "$@" $GAME_WRAPPER "${GAME_BIN:-$BRICKWALK}") >"$SHOTS/game.log" 2>&1 &
     GAME_PID=$!
     if ! find_window; then
         fail "no ${WINDOW_WIDTH}x$WINDOW_HEIGHT window appeared"
@@ -468,7 +477,8 @@ scenario_nodisplay() {
     cp -r "$SOURCE_DIR/date" "$WORK/date"
     local start end status
     start=$(date +%s%N)
-    (cd "$WORK" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$BRICKWALK") \
+    (cd "$WORK" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 \
+        $GAME_WRAPPER "$BRICKWALK") \
         >"$SHOTS/game.log" 2>&1
     status=$?
     end=$(date +%s%N)
@@ -598,6 +608,69 @@ scenario_pause() {
     [ "$(differ paused_b resumed_a $CAPTION)" -ge 30 ] || fail "the caption stayed after Escape again"
     [ "$(differ resumed_a resumed_b $BOARD)" -ge 20 ] || fail "nothing moves on the board after Escape again"
     close_game 0
+}
+
+# The prefix command that takes away root's right to ignore file
+# permissions (empty for other users); fails when it cannot.
+without_root_file_rights() {
+    if [ "$(id -u)" != 0 ]; then
+        return 0
+    fi
+    command -v setpriv >/dev/null || return 1
+    echo setpriv --bounding-set -dac_override,-dac_read_search,-fowner --
+}
+
+scenario_installed() {
+    local prefix="$WORK/prefix" xdg="$WORK/xdg"
+    # A compiler cache, when there is one, spares most of the build.
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache)
+    if ! env "${launcher[@]}" make -s -C "$SOURCE_DIR" install BUILD="$WORK/build" PREFIX="$prefix" \
+        JOBS=2 >"$SHOTS/install.log" 2>&1; then
+        fail "make install PREFIX=$prefix failed (install.log)"
+        return
+    fi
+    local f
+    for f in bin/brickwalk share/brickwalk/date/stages/brocks1.txt share/brickwalk/date/title.png \
+        share/applications/org.brickwalk.brickwalk.desktop; do
+        [ -e "$prefix/$f" ] || fail "make install left no $prefix/$f"
+    done
+    [ -e "$prefix/share/brickwalk/date/save.dat" ] && fail "make install copied a save file"
+    rm -rf "$WORK/build"
+    chmod -R a-w "$prefix"
+    local before
+    before=$(cd "$prefix" && find . -printf '%p %s %m %T@\n' | sort)
+    local rights
+    if ! rights=$(without_root_file_rights); then
+        fail "running as root without setpriv: cannot make the prefix read-only"
+        return
+    fi
+    # Started from $WORK, which holds no data folder.
+    local BRICKWALK="$prefix/bin/brickwalk"
+    # shellcheck disable=SC2086 # $rights is a command and its arguments
+    start_game env XDG_DATA_HOME="$xdg" $rights || return
+    if ! wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ]"; then
+        fail "no red \"New Game\" line: the installed game did not find its data"
+        close_game 0
+        return
+    fi
+    # The title picture, not a black window with the menu text on it.
+    [ "$(lit title 0 0 600 180)" -ge 50000 ] || fail "the title picture is missing (black window)"
+    hold_key z 0.2
+    wait_for 5 play "[ \$(lit play $PANEL) -ge 2000 ] && [ \$(differ title play $BOARD) -ge 1000 ]" ||
+        fail "no play screen after Z"
+    close_game 0
+    local save="$xdg/brickwalk/save.dat"
+    if [ ! -f "$save" ]; then
+        fail "no save file at \$XDG_DATA_HOME/brickwalk/save.dat"
+    elif [ "$(cat "$save")" != "0,1" ]; then
+        fail "the save holds '$(head -c 40 "$save")', expected '0,1'"
+    fi
+    [ -e "$WORK/date" ] && fail "the game made a data folder in its working directory"
+    local after
+    after=$(cd "$prefix" && find . -printf '%p %s %m %T@\n' | sort)
+    [ "$before" = "$after" ] ||
+        fail "files under the prefix changed: $(diff <(echo "$before") <(echo "$after") | grep '^[<>]' | head -5)"
 }
 
 start_xvfb

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs both libFuzzer targets for a bounded time, side by side, from the seed
-# corpus in tools/fuzz/corpus, then feeds each a few 10 MB inputs made here.
+# Runs the libFuzzer targets for a bounded time, side by side, from the seed
+# corpus in tools/fuzz/corpus, then feeds each a few 10 MB inputs made here:
+# the stage and save readers, the music check and the image size check.
 #
 #   run_fuzz.sh BUILD_DIR SECONDS
 #
@@ -15,6 +16,9 @@ mkdir -p "$BUILD/fuzz-artifacts" "$BUILD/fuzz-big"
 status=0
 pids=()
 declare -A failed_targets=()
+TARGETS=(stage save music image)
+# The longest input each target is given: the game's tune is 4.2 KB.
+declare -A max_len=([stage]=4096 [save]=4096 [music]=8192 [image]=4096)
 
 # Big inputs: the readers must take them in their stride, and fast.
 big="$BUILD/fuzz-big"
@@ -23,20 +27,20 @@ head -c 10485760 /dev/zero | tr '\0' '7' >"$big/digits"
 { for _ in $(seq 400); do printf '1 '; done; head -c 10485760 /dev/urandom; } >"$big/board_then_junk"
 head -c 10485760 /dev/urandom >"$big/random"
 
-for target in stage save; do
+for target in "${TARGETS[@]}"; do
     corpus="$BUILD/fuzz-corpus/$target"
     mkdir -p "$corpus"
     (
         cd "$BUILD" &&
             ASAN_OPTIONS=detect_leaks=1 ./fuzz_$target -max_total_time="$SECONDS_EACH" \
-                -print_final_stats=1 -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+                -print_final_stats=1 -max_len="${max_len[$target]}" -timeout=10 -rss_limit_mb=2048 \
                 -artifact_prefix="$BUILD/fuzz-artifacts/$target-" \
                 "$corpus" "$HERE/corpus/$target" >"$BUILD/fuzz-$target.log" 2>&1
     ) &
     pids+=($!)
 done
 i=0
-for target in stage save; do
+for target in "${TARGETS[@]}"; do
     if ! wait "${pids[$i]}"; then
         failed_targets[$target]=1
         echo "fuzz_$target FAILED; its log:" >&2
@@ -46,7 +50,7 @@ for target in stage save; do
     i=$((i + 1))
 done
 
-for target in stage save; do
+for target in "${TARGETS[@]}"; do
     log="$BUILD/fuzz-$target.log"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
     cov=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | grep -o 'cov: [0-9]*' | grep -o '[0-9]*')
@@ -65,5 +69,5 @@ for target in stage save; do
     fi
 done
 rm -rf "$big"
-echo "fuzz: $((2 - ${#failed_targets[@]})) passed, ${#failed_targets[@]} failed"
+echo "fuzz: $((${#TARGETS[@]} - ${#failed_targets[@]})) passed, ${#failed_targets[@]} failed"
 exit $status
