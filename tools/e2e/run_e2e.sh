@@ -30,7 +30,8 @@
 #             and F11 again gives it back its size
 #   pause     Escape during play: for 2 s nothing moves and the caption shows;
 #             Escape again and the walker moves on
-#   installed (not in the default set: it builds the game afresh) `make install` into a scratch prefix,
+#   installed (not in the default set: it builds the game afresh, ctest runs
+#             it alone as e2e_install) `make install` into a scratch prefix,
 #             the prefix made read-only: the game started as
 #             PREFIX/bin/brickwalk from a folder without data shows its title,
 #             Z saves "0,1" to $XDG_DATA_HOME/brickwalk/save.dat, nothing

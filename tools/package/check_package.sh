@@ -9,7 +9,8 @@
 # - the file list is exactly the program, the data folder of SOURCE_DIR
 #   (byte for byte, without a save file), the desktop entry, the icons, the
 #   metainfo, the man page and the copyright and changelog;
-# - the program is a stripped executable; the desktop entry starts it by a
+# - the program is a stripped executable that looks for its data where the
+#   package puts it; the desktop entry starts it by a
 #   path inside the package and names an icon the package holds at the sizes
 #   of its folders;
 # - desktop-file-validate, appstreamcli validate --no-net, lintian (no errors).
@@ -81,6 +82,19 @@ if [ -f "$ROOT/$BIN" ]; then
     kind=$(file -b "$ROOT/$BIN")
     grep -q 'ELF .* executable' <<<"$kind" || fail "$BIN is not an ELF executable: $kind"
     grep -q ', stripped' <<<"$kind" || fail "$BIN is not stripped: $kind"
+    # Built for this prefix: started from the unpacked root, where no data
+    # folder is beside it, it must name the folder the package installs as
+    # one it tried. (Where the package is installed it finds that folder and
+    # runs until stopped instead.)
+    empty=$(mktemp -d)
+    out=$(cd "$empty" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 10 "$ROOT/$BIN" 2>&1)
+    status=$?
+    rmdir "$empty"
+    if [ $status -eq 124 ] && [ -d "/$DATA" ]; then
+        echo "the program ran with the installed /$DATA of this machine"
+    elif [ $status -ne 1 ] || ! grep -q "/${DATA%/date}" <<<"$out"; then
+        fail "$BIN without data: status $status, expected 1 and /${DATA%/date} named among the folders tried: $out"
+    fi
 fi
 
 # ---- desktop entry and icons ----
