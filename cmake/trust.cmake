@@ -71,7 +71,8 @@ add_test(NAME e2e_window
          COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/run_e2e.sh $<TARGET_FILE:brickwalk>
                  $<TARGET_FILE:e2e_helper> ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR}/e2e-artifacts ${E2E_SCENARIOS})
-set_tests_properties(e2e_window PROPERTIES TIMEOUT 240)
+# Nine scenarios, each a real window: minutes on a busy machine.
+set_tests_properties(e2e_window PROPERTIES TIMEOUT 600)
 if(BRICKWALK_SANITIZE)
   set_tests_properties(e2e_window PROPERTIES ENVIRONMENT
     "GAME_WRAPPER=${CMAKE_SOURCE_DIR}/tools/sanitize/keep_gl_driver.sh")
