@@ -75,7 +75,7 @@ start_editor() {
     done
     [ -n "$WID" ] || { fail "no 600x400 editor window"; return 1; }
     timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
-    sleep 0.5 # a few frames drawn
+    sleep 1.5 # a few frames drawn, even on a busy machine
 }
 
 close_editor() {
@@ -138,6 +138,7 @@ COL=5 ROW=5 # Empty in stage 1
     fail "cell $COL,$ROW of stage 1 is not Empty"
 if start_editor "$STAGE_FILE"; then
     key 1 # Brick
+    sleep 0.2
     click_cell $COL $ROW
     sleep 0.2
     key ctrl+s
