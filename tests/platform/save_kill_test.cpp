@@ -58,7 +58,7 @@ long microseconds_since(const timespec& t0) {
 
 } // namespace
 
-TEST(CrashSafeSave, a_save_killed_at_any_moment_leaves_the_old_pair_or_the_new_one) {
+TEST(CrashSafeSave, ASaveKilledAtAnyMomentLeavesTheOldPairOrTheNewOne) {
     WorkingFolder folder;
     plant_required_data();
     ASSERT_EQ(platform_find_data(), 1);

@@ -106,7 +106,7 @@ void copy_data_folder() {
 
 } // namespace
 
-TEST(HostileSurroundings, with_no_data_folder_the_texts_still_show_and_games_run_to_the_end) {
+TEST(HostileSurroundings, WithNoDataFolderTheTextsStillShowAndGamesRunToTheEnd) {
     FakeFiles folder;
     RunReport r = run_game(3000);
     EXPECT_EQ(r.status, 0);
@@ -119,7 +119,7 @@ TEST(HostileSurroundings, with_no_data_folder_the_texts_still_show_and_games_run
     EXPECT_GT(r.games_ended, 0);
 }
 
-TEST(HostileSurroundings, with_an_empty_data_folder_the_game_runs_and_saves) {
+TEST(HostileSurroundings, WithAnEmptyDataFolderTheGameRunsAndSaves) {
     FakeFiles folder;
     RunReport r = run_game(3000);
     EXPECT_EQ(r.status, 0);
@@ -131,7 +131,7 @@ TEST(HostileSurroundings, with_an_empty_data_folder_the_game_runs_and_saves) {
         << folder.read("date/save.dat");
 }
 
-TEST(HostileSurroundings, save_files_of_junk_neither_crash_nor_survive_the_next_save) {
+TEST(HostileSurroundings, SaveFilesOfJunkNeitherCrashNorSurviveTheNextSave) {
     const struct {
         const char* name;
         std::string bytes;
@@ -166,7 +166,7 @@ TEST(HostileSurroundings, save_files_of_junk_neither_crash_nor_survive_the_next_
     }
 }
 
-TEST(HostileSurroundings, stage_files_of_junk_leave_only_codes_of_the_table_on_the_board) {
+TEST(HostileSurroundings, StageFilesOfJunkLeaveOnlyCodesOfTheTableOnTheBoard) {
     std::string spawns;
     for (int i = 0; i < 400; i++) spawns += (i % 2 ? "6 " : "21 ");
     std::string starts;
