@@ -78,7 +78,7 @@ test: build
 # PREFIX (DESTDIR for a staging root).
 install: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target brickwalk
+	cmake --build $(BUILD) -j $(JOBS) --target brickwalk brickwalk-edit
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # The Debian package, built apart with Debian's hardening flags and the
