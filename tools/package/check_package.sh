@@ -82,16 +82,19 @@ if [ -f "$ROOT/$BIN" ]; then
     kind=$(file -b "$ROOT/$BIN")
     grep -q 'ELF .* executable' <<<"$kind" || fail "$BIN is not an ELF executable: $kind"
     grep -q ', stripped' <<<"$kind" || fail "$BIN is not stripped: $kind"
-    # Built for this prefix: started from the unpacked root, where no data
-    # folder is beside it, it must name the folder the package installs as
-    # one it tried. (Where the package is installed it finds that folder and
-    # runs until stopped instead.)
+    # Started from the unpacked root it must either find the unpacked data
+    # beside it (../share/brickwalk) and run until stopped, or name the folder
+    # the package installs as one it tried.
     empty=$(mktemp -d)
     out=$(cd "$empty" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 10 "$ROOT/$BIN" 2>&1)
     status=$?
     rmdir "$empty"
     if [ $status -eq 124 ] && [ -d "/$DATA" ]; then
         echo "the program ran with the installed /$DATA of this machine"
+    elif [ $status -eq 124 ] && [ -d "$ROOT/$DATA" ]; then
+        # The program also looks in ../share/brickwalk beside itself, so a
+        # moved install keeps working: here that is the unpacked data.
+        echo "the program ran with the unpacked $DATA beside it"
     elif [ $status -ne 1 ] || ! grep -q "/${DATA%/date}" <<<"$out"; then
         fail "$BIN without data: status $status, expected 1 and /${DATA%/date} named among the folders tried: $out"
     fi
