@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t STOCK_AT_STAGE_START = 3;
 // Where the verifier rests the pointer when no left button is held: over
 // the status panel, never a board edit.
 constexpr int32_t REST_X = BOARD_PIXELS + 199;
@@ -37,19 +36,7 @@ void play_test_set_up(PlayTest* test, const int32_t cells[BOARD_SIZE][BOARD_SIZE
     game = test->fresh;
     reset_new_game(); // as the title's start does
     game.stage = test->stage_number;
-    // As the ready screen does before its confirm.
-    for (Actor& enemy : game.enemies) {
-        enemy.alive = 0;
-        enemy.kind = 0;
-    }
-    game.blue_red_state = 0;
-    game.green_yellow_state = 0;
-    game.player.vy = 0.0f;
-    game.player.ceiling = 0;
-    game.dead = 0;
-    game.keys = 0;
-    game.pickaxes = 0;
-    game.block_stock = STOCK_AT_STAGE_START;
+    reset_attempt(); // as the ready screen does before its confirm
     game.phase = Play;
     std::string text = board_file_text(cells);
     load_stage_from_text(text.data(), text.size());

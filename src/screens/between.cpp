@@ -6,15 +6,27 @@
 
 constexpr int32_t POINTS_PER_SECOND_LEFT = 10;
 
-void ready_screen(int cleared) {
-    const uint32_t teal = platform_make_colour(0, 150, 150);
-
+// What every attempt starts from. The next attempt keeps the walking
+// direction, the stopped state and the charge the player ended with.
+void reset_attempt() {
     for (Actor& enemy : game.enemies) {
         enemy.alive = 0;
         enemy.kind = 0;
     }
     game.blue_red_state = 0;
     game.green_yellow_state = 0;
+    game.player.vy = 0.0f;
+    game.player.ceiling = 0;
+    game.dead = 0;
+    game.keys = 0;
+    game.pickaxes = 0;
+    game.block_stock = STARTING_BLOCK_STOCK;
+}
+
+void ready_screen(int cleared) {
+    const uint32_t teal = platform_make_colour(0, 150, 150);
+
+    reset_attempt();
 
     // The bonus is added on the first clear frame only; every confirm arms it
     // again for the next clear.
@@ -35,15 +47,6 @@ void ready_screen(int cleared) {
         platform_draw_text(200, 160, teal, "%d点", game.score);
     }
     platform_draw_text(200, 220, teal, "push zkey");
-
-    // The next attempt keeps the walking direction, the stopped state and the
-    // charge the player ended with.
-    game.player.vy = 0.0f;
-    game.player.ceiling = 0;
-    game.dead = 0;
-    game.keys = 0;
-    game.pickaxes = 0;
-    game.block_stock = STARTING_BLOCK_STOCK;
 
     if (game.pad & PAD_CONFIRM) {
         game.continue_stage = game.stage;

@@ -18,5 +18,6 @@ void write_save_file(); // hi_score and continue_stage as "%d,%d", replacing the
 void read_save_text(const char* text, size_t size);
 
 // --- between.cpp ---
+void reset_attempt();           // enemy slots, switch states and the attempt's counters
 void ready_screen(int cleared); // ready (0) and stage-clear (1) screens
 void game_over_screen();
