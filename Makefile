@@ -72,8 +72,7 @@ run: build-game
 	./$(BUILD)/brickwalk
 
 test: build
-	# The window tests drive real X input by the clock: one more try each.
-	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure
 
 # The game, its data, desktop entry, icons, metainfo and man page under
 # PREFIX (DESTDIR for a staging root).

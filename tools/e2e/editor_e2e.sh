@@ -171,11 +171,15 @@ read -r _ FRAME SCOL SROW _ < <(grep '^click' "$SOURCE" | head -1)
 if start_editor "$SOURCE"; then
     key F5
     # The title tells the attempt ("[play-test N]"; a miss starts the next)
-    # and the clear. The click comes by wall clock once an attempt shows:
-    # early in it, which the stage's one-brick idea allows.
+    # and the clear. The click comes by wall clock at the documented frame
+    # of the attempt (30: half a second at 60 frames a second): a click in
+    # the first frames of a stage is not taken, so clicking as soon as the
+    # attempt shows misses on a fast machine; stage 1 takes it from frame 8
+    # to 400, which leaves a slow machine room too.
     kept=0
     for attempt in 1 2 3; do
         wait_title "[play-test $attempt]" 15 || break
+        sleep "$(awk -v f="$FRAME" 'BEGIN { printf "%.2f", f / 60 }')"
         # A short click: held for 11 frames or more, the game's repeat would
         # place a block where the brick was.
         xdotool mousemove --window "$WID" $((SCOL * 20 + 10)) $((SROW * 20 + 10))
