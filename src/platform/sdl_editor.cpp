@@ -21,65 +21,16 @@ extern char** environ;
 // --- files at host paths ---
 
 int platform_read_host_file(const char* path, std::string* bytes, int64_t limit) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? 1 : -1;
-    struct stat info;
-    // A pipe or device could block for ever or never end.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit) {
-        close(fd);
-        return -1;
-    }
-    bytes->clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || static_cast<int64_t>(bytes->size()) + got > limit) {
-            close(fd);
-            return -1;
-        }
-        if (got == 0) break;
-        bytes->append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
+    std::vector<uint8_t> read;
+    errno = 0;
+    if (!read_whole_file(path, limit < 0 ? 0 : size_t(limit), &read))
+        return errno == ENOENT ? 1 : -1;
+    bytes->assign(read.begin(), read.end());
     return 0;
-}
-
-static bool write_all(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
 }
 
 int platform_write_host_file(const char* path, const std::string& bytes) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    // The temporary sits beside the file so that the rename stays within one
-    // file system; mkstemp makes its name unique and creates it exclusively.
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return -1;
-    // Keep the permissions of the file being replaced, else the usual 0644.
-    struct stat old_info;
-    mode_t mode = stat(path, &old_info) == 0 ? (old_info.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path) != 0) {
-        unlink(temp.c_str());
-        return -1;
-    }
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir); // the rename itself survives a crash
-        close(dir);
-    }
-    return 0;
+    return replace_file(path, bytes.data(), bytes.size()) == 0 ? 0 : -1;
 }
 
 std::string platform_make_scratch_folder() {
@@ -96,9 +47,7 @@ void platform_remove_scratch_folder(const std::string& folder) {
 }
 
 std::string platform_program_folder() {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? "" : self.parent_path().string();
+    return executable_folder();
 }
 
 // --- editor input ---

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef BRICKWALK_DATA_DIR
 #define BRICKWALK_DATA_DIR ""
@@ -49,36 +50,14 @@ constexpr time_t STALE_TEMPORARY_SECONDS = 60;
 constexpr mode_t SAVE_FOLDER_MODE = 0700;
 constexpr mode_t SAVE_FILE_MODE = 0644;
 
-std::string executable_folder() {
-    char buffer[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return "";
-    std::string path(buffer, size_t(n));
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 std::string shown_folder(const std::string& root) {
     if (!root.empty()) return path_under(root, "date");
     char cwd[PATH_MAX];
     return path_under(getcwd(cwd, sizeof cwd) ? cwd : ".", "date");
 }
 
-// An open descriptor of the regular file at `path`, or -1. Opening does not
-// wait for a writer, so a pipe or a device is refused at once.
-int open_regular_file(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 int32_t read_regular_file(const std::string& path, char* buffer, int32_t capacity) {
-    int fd = open_regular_file(path);
+    int fd = open_regular_file(path, nullptr);
     if (fd < 0) return -1;
     int32_t total = 0;
     while (total < capacity) {
@@ -97,7 +76,7 @@ int32_t read_regular_file(const std::string& path, char* buffer, int32_t capacit
 
 bool holds_data(const std::string& root) {
     for (const char* name : REQUIRED_DATA_FILES) {
-        int fd = open_regular_file(path_under(root, name));
+        int fd = open_regular_file(path_under(root, name), nullptr);
         if (fd < 0) return false;
         close(fd);
     }
@@ -174,61 +153,12 @@ void sweep_stale_temporaries(const std::string& path) {
     closedir(dir);
 }
 
-bool write_all(int fd, const char* bytes, int32_t size) {
-    int32_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, bytes + done, size_t(size - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += int32_t(n);
-    }
-    return true;
-}
-
 // Says once per run that progress is not being kept, and why.
 void tell_save_failure(const std::string& path, const char* reason) {
     if (files.save_failure_told) return;
     files.save_failure_told = true;
     std::fprintf(stderr, "brickwalk: cannot save to %s: %s; progress is not kept\n",
                  path.empty() ? "(no folder for saves: HOME is not set)" : path.c_str(), reason);
-}
-
-// The temporary goes under a name no other save uses at the same time, is
-// created fresh (never through a link or over a file already there), synced,
-// and only then renamed over the save; the folder is synced so that the
-// rename itself survives a power cut.
-int replace_file(const std::string& path, const char* bytes, int32_t size) {
-    std::string folder = folder_of(path);
-    if (!files.save_beside_data && !make_folders(folder)) return errno ? errno : EIO;
-    int fd = -1;
-    std::string temporary;
-    for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; attempt++) {
-        temporary =
-            path_under(folder, save_temporary_name(base_name(path), getpid(), attempt).c_str());
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  SAVE_FILE_MODE);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
-    // A save the player gave other permissions keeps them; a link, a device
-    // or anything else at the name says nothing about them.
-    struct stat old;
-    if (lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 0777);
-    int error = 0;
-    if (!write_all(fd, bytes, size)) error = errno ? errno : EIO;
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-        unlink(temporary.c_str());
-        return error;
-    }
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return 0;
 }
 
 std::string saved_path(const char* file_name) {
@@ -293,8 +223,105 @@ int platform_write_saved_file(const char* file_name, const char* bytes, int32_t 
         return -1;
     }
     errno = 0;
-    int error = replace_file(path, bytes, size);
+    int error = 0;
+    if (!files.save_beside_data && !make_folders(folder_of(path))) error = errno ? errno : EIO;
+    if (!error) error = replace_file(path, bytes, size_t(size));
     if (error == 0) return 0;
     tell_save_failure(path, std::strerror(error));
     return -1;
+}
+
+// --- shared with the rest of the layer (sdl_internal.h) ---
+
+std::string executable_folder() {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "";
+    std::string path(buffer, size_t(n));
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+int open_regular_file(const std::string& path, int64_t* size) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (size) *size = info.st_size;
+    return fd;
+}
+
+bool read_whole_file(const std::string& path, size_t limit, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    int64_t size = 0;
+    int fd = open_regular_file(path, &size);
+    if (fd < 0) return false;
+    if (size < 0 || uint64_t(size) > limit) {
+        close(fd);
+        errno = EFBIG;
+        return false;
+    }
+    bytes->resize(size_t(size));
+    size_t total = 0;
+    while (total < bytes->size()) {
+        ssize_t n = read(fd, bytes->data() + total, bytes->size() - total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // shrunk while read: keep what there is
+        total += size_t(n);
+    }
+    close(fd);
+    bytes->resize(total);
+    return true;
+}
+
+static bool write_all(int fd, const char* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The temporary goes under a name no other writer uses at the same time, is
+// created fresh (never through a link or over a file already there), synced,
+// and only then renamed over the file; the folder is synced so that the
+// rename itself survives a power cut.
+int replace_file(const std::string& path, const char* bytes, size_t size) {
+    std::string folder = folder_of(path);
+    int fd = -1;
+    std::string temporary;
+    for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; attempt++) {
+        temporary =
+            path_under(folder, save_temporary_name(base_name(path), getpid(), attempt).c_str());
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  SAVE_FILE_MODE);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    // A file the player gave other permissions keeps them; a link, a device
+    // or anything else at the name says nothing about them.
+    struct stat old;
+    if (lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 0777);
+    int error = 0;
+    if (!write_all(fd, bytes, size)) error = errno ? errno : EIO;
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(temporary.c_str());
+        return error;
+    }
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
 }

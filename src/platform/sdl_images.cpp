@@ -66,7 +66,7 @@ SDL_Texture* opaque_copy(SDL_Surface* argb) {
 // minutes filling it.
 SDL_Surface* decode_png(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!read_media_file(path, image_file_limit, &bytes)) return nullptr;
+    if (!read_whole_file(path, image_file_limit, &bytes)) return nullptr;
     sdl.image_file_reads++;
     uint32_t width = 0, height = 0;
     if (const char* fault = png_size_fault(bytes.data(), bytes.size(), &width, &height)) {

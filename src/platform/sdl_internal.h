@@ -55,10 +55,20 @@ void input_open();
 void input_close();
 void pacing_open();
 
-// Reads the regular file at `path` (a host path) whole into `bytes`; false,
-// with `bytes` empty, when it is missing, not a regular file or longer than
-// `limit` bytes. Never waits for a writer.
-bool read_media_file(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
+// --- sdl_files.cpp: host files, for every part of the layer ---
+// An open descriptor of the regular file at `path` (a host path), its size
+// in `size` when given; -1 with errno set when it is missing or not a
+// regular file. Never waits for a writer: a pipe or a device is refused.
+int open_regular_file(const std::string& path, int64_t* size);
+// Reads the regular file at `path` whole into `bytes`; false, with `bytes`
+// empty, when it is missing, not a regular file or longer than `limit` bytes.
+bool read_whole_file(const std::string& path, size_t limit, std::vector<uint8_t>* bytes);
+// Replaces the file at `path` with `bytes` through a fresh temporary beside
+// it, synced and renamed over it, so that no crash, full disk, link or second
+// writer leaves a broken file; 0 or an errno value.
+int replace_file(const std::string& path, const char* bytes, size_t size);
+// The folder of the running program; "" when it cannot be told.
+std::string executable_folder();
 
 // Routes the libraries' own messages through log_once, each shown once per
 // run from here on; before SDL starts.

@@ -148,7 +148,7 @@ void platform_play_sound(int32_t sound) {
 static void load_music(const char* file_name, Music* music) {
     std::string path = data_file_path(file_name);
     file_loads++;
-    if (!read_media_file(path, music_file_limit, &music->bytes)) return; // missing: silence
+    if (!read_whole_file(path, music_file_limit, &music->bytes)) return; // missing: silence
     if (const char* fault = midi_fault(music->bytes.data(), music->bytes.size())) {
         log_once(("brickwalk: music " + path + " not played: " + fault).c_str());
         music->bytes.clear();
