@@ -228,6 +228,45 @@ all_bricks() {
                if (++k >= 400) exit } }' "$1"
 }
 
+# break_still_brick STAGE SCALE WHERE REST_X REST_Y: a brick of STAGE whose
+# picture holds still over two shots (no actor or particle crossing it), a
+# real click on the centre of its cell drawn SCALE times over, the pointer
+# rested at (REST_X, REST_Y) away from the board so it never covers the
+# cell, and the cell must change and stay changed. WHERE names the screen.
+break_still_brick() {
+    local stage=$1 scale=$2 where=$3 rest_x=$4 rest_y=$5
+    local side=$((20 * scale)) change=$((40 * scale * scale)) col row found=0 x0 y0
+    sleep 0.5
+    shot before_a
+    sleep 0.3
+    shot before_b
+    while read -r col row; do
+        x0=$((col * side)) y0=$((row * side))
+        if [ "$(differ before_a before_b $x0 $y0 $((x0 + side)) $((y0 + side)))" -eq 0 ]; then
+            found=1
+            break
+        fi
+    done < <(all_bricks "$stage")
+    if [ $found -eq 0 ]; then
+        fail "no still brick cell on the $where"
+        return
+    fi
+    x0=$((col * side)) y0=$((row * side))
+    echo "clicking the brick at column $col, row $row at ($((x0 + side / 2)), $((y0 + side / 2))) of the $where"
+    xdotool mousemove --window "$WID" $((x0 + side / 2)) $((y0 + side / 2))
+    sleep 0.1
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    xdotool mousemove --window "$WID" "$rest_x" "$rest_y"
+    wait_for 2 after_click "[ \$(differ before_b after_click $x0 $y0 $((x0 + side)) $((y0 + side))) -ge $change ]" ||
+        fail "the clicked brick cell ($col, $row) did not change"
+    sleep 1
+    shot settled
+    [ "$(differ before_b settled $x0 $y0 $((x0 + side)) $((y0 + side)))" -ge $change ] ||
+        fail "the clicked brick came back a second later"
+}
+
 # title_menu_check: the chosen menu line is red and moves with the arrow keys.
 title_menu_check() {
     if ! wait_for 10 title '[ $(red title $NEW_GAME_LINE) -ge 15 ]'; then
@@ -256,42 +295,11 @@ scenario_play() {
         return
     fi
 
-    # A brick of stage 1 whose picture holds still over two shots (no actor
-    # or particle crossing it), then a real click on its centre.
-    local stage="$WORK/date/stages/brocks1.txt" col row found=0
+    local stage="$WORK/date/stages/brocks1.txt"
     if [ ! -f "$stage" ] || ! first_brick "$stage" >/dev/null; then
         fail "stage 1 has no Brick cell to click"
     else
-        sleep 0.5
-        shot before_a
-        sleep 0.3
-        shot before_b
-        while read -r col row; do
-            local x0=$((col * 20)) y0=$((row * 20))
-            if [ "$(differ before_a before_b $x0 $y0 $((x0 + 20)) $((y0 + 20)))" -eq 0 ]; then
-                found=1
-                break
-            fi
-        done < <(all_bricks "$stage")
-        if [ $found -eq 0 ]; then
-            fail "no still brick cell on the play screen"
-        else
-            echo "clicking the brick at column $col, row $row"
-            local x0=$((col * 20)) y0=$((row * 20))
-            xdotool mousemove --window "$WID" $((x0 + 10)) $((y0 + 10))
-            sleep 0.1
-            xdotool mousedown 1
-            sleep 0.1
-            xdotool mouseup 1
-            # Away from the board, so the pointer never covers the cell.
-            xdotool mousemove --window "$WID" 500 390
-            wait_for 2 after_click "[ \$(differ before_b after_click $x0 $y0 $((x0 + 20)) $((y0 + 20))) -ge 40 ]" ||
-                fail "the clicked brick cell ($col, $row) did not change"
-            sleep 1
-            shot settled
-            [ "$(differ before_b settled $x0 $y0 $((x0 + 20)) $((y0 + 20)))" -ge 40 ] ||
-                fail "the clicked brick came back a second later"
-        fi
+        break_still_brick "$stage" 1 "play screen" 500 390
     fi
 
     close_game 0
@@ -518,36 +526,7 @@ scaled_steps() {
         close_game 0
         return
     fi
-    local stage="$WORK/date/stages/brocks1.txt" col row found=0
-    sleep 0.5
-    shot before_a
-    sleep 0.3
-    shot before_b
-    while read -r col row; do
-        local x0=$((col * 40)) y0=$((row * 40))
-        if [ "$(differ before_a before_b $x0 $y0 $((x0 + 40)) $((y0 + 40)))" -eq 0 ]; then
-            found=1
-            break
-        fi
-    done < <(all_bricks "$stage")
-    if [ $found -eq 0 ]; then
-        fail "no still brick cell on the doubled play screen"
-    else
-        local x0=$((col * 40)) y0=$((row * 40))
-        echo "clicking the brick at column $col, row $row at ($((x0 + 20)), $((y0 + 20))) of 1200x800"
-        xdotool mousemove --window "$WID" $((x0 + 20)) $((y0 + 20))
-        sleep 0.1
-        xdotool mousedown 1
-        sleep 0.1
-        xdotool mouseup 1
-        xdotool mousemove --window "$WID" 1000 780
-        wait_for 2 after_click "[ \$(differ before_b after_click $x0 $y0 $((x0 + 40)) $((y0 + 40))) -ge 160 ]" ||
-            fail "the clicked brick cell ($col, $row) did not change"
-        sleep 1
-        shot settled
-        [ "$(differ before_b settled $x0 $y0 $((x0 + 40)) $((y0 + 40)))" -ge 160 ] ||
-            fail "the clicked brick came back a second later"
-    fi
+    break_still_brick "$WORK/date/stages/brocks1.txt" 2 "doubled play screen" 1000 780
     close_game 0
 }
 
