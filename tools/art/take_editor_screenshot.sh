@@ -7,12 +7,11 @@
 set -euo pipefail
 build=${1:-build}
 stage=${2:-7}
-n=90
-while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-display=:$n
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb.sh"
 work=$(mktemp -d)
-Xvfb "$display" -screen 0 800x600x24 >/dev/null 2>&1 &
-xvfb=$!
+start_xvfb
+display=$DISPLAY
+xvfb=$XVFB_PID
 editor=
 finish() {
     [ -n "$editor" ] && kill "$editor" 2>/dev/null || true

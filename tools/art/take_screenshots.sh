@@ -7,17 +7,15 @@
 set -euo pipefail
 build=${1:-build}
 stage=${2:-20}
-# The first free display number, so a display someone else runs is left alone.
-n=90
-while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-display=:$n
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb.sh"
 save=date/save.dat
 kept=$(mktemp)
 had_save=0
 if [ -f "$save" ]; then cp "$save" "$kept"; had_save=1; fi
 
-Xvfb "$display" -screen 0 800x600x24 >/dev/null 2>&1 &
-xvfb=$!
+start_xvfb
+display=$DISPLAY
+xvfb=$XVFB_PID
 game=
 finish() {
     [ -n "$game" ] && kill "$game" 2>/dev/null || true

@@ -41,17 +41,8 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" TERM INT HUP
 
-numfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$numfile" ] && break
-    sleep 0.1
-done
-n=$(tr -dc '0-9' <"$numfile")
-rm -f "$numfile"
-[ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$n"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb
 
 FAILED=0
 fail() {

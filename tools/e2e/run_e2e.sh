@@ -82,26 +82,7 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" TERM INT HUP
 
-# Xvfb picks a free display itself and tells its number through a pipe.
-# start_xvfb [WxHxDEPTH]: sets XVFB_PID and DISPLAY.
-start_xvfb() {
-    local numfile
-    numfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp 3>"$numfile" 2>/dev/null &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$numfile" ] && break
-        sleep 0.1
-    done
-    local n
-    n=$(tr -dc '0-9' <"$numfile")
-    rm -f "$numfile"
-    if [ -z "$n" ]; then
-        echo "Xvfb did not start" >&2
-        exit 1
-    fi
-    export DISPLAY=":$n"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # ---- per-scenario state ----
 SCENARIO=""
