@@ -105,11 +105,16 @@ int ignore_error(Display*, XErrorEvent*) {
 bool open_display() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        // Xvfb picks a free display and tells its number on fd 3.
+        // Xvfb picks a free display and tells its number on fd 3. The screen
+        // holds the game and the minimal loop side by side, and is too low
+        // for the game to open at twice the size.
         int fd = -1;
-        xvfb = spawn_with_pipe(
-            {"Xvfb", {"-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, ""},
-            &fd);
+        xvfb =
+            spawn_with_pipe({"Xvfb",
+                             {"-displayfd", "3", "-screen", "0", "1220x420x24", "-nolisten", "tcp"},
+                             {},
+                             ""},
+                            &fd);
         if (xvfb < 0) return false;
         std::string number;
         char c;
@@ -262,14 +267,24 @@ bool start_stage_one(Window window) {
 // CPU time of every thread of `pid`, from the scheduler's nanosecond
 // counts (/proc/PID/task/*/schedstat) rather than clock ticks: a few per
 // cent of a core over ten seconds is only some twenty ticks.
-double cpu_seconds(pid_t pid) {
+// With `only_named`, only the threads whose name begins so.
+double cpu_seconds(pid_t pid, const char* only_named = nullptr) {
     std::string folder_name = "/proc/" + std::to_string(pid) + "/task";
     DIR* tasks = opendir(folder_name.c_str());
     if (!tasks) return 0;
     double total = 0;
     while (dirent* entry = readdir(tasks)) {
         if (entry->d_name[0] == '.') continue;
-        FILE* f = std::fopen((folder_name + "/" + entry->d_name + "/schedstat").c_str(), "r");
+        std::string task = folder_name + "/" + entry->d_name;
+        if (only_named) {
+            char name[64] = "";
+            FILE* comm = std::fopen((task + "/comm").c_str(), "r");
+            bool named = comm && std::fgets(name, sizeof name, comm) &&
+                         std::strncmp(name, only_named, std::strlen(only_named)) == 0;
+            if (comm) std::fclose(comm);
+            if (!named) continue;
+        }
+        FILE* f = std::fopen((task + "/schedstat").c_str(), "r");
         if (!f) continue;
         unsigned long long on_cpu_ns = 0;
         if (std::fscanf(f, "%llu", &on_cpu_ns) == 1) total += on_cpu_ns / 1e9;
@@ -289,15 +304,6 @@ double resident_mib(pid_t pid) {
         if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
     std::fclose(f);
     return kib / 1024;
-}
-
-// Share of one core over `seconds`, user and system time, every thread.
-double cpu_share(pid_t pid, double seconds) {
-    double before = cpu_seconds(pid);
-    int64_t t0 = monotonic_ns();
-    sleep_s(seconds);
-    double used = cpu_seconds(pid) - before;
-    return 100.0 * used / ((monotonic_ns() - t0) / 1e9);
 }
 
 // --- the rows ---
@@ -422,87 +428,122 @@ void measure_startup(const std::string& renderer) {
     }
 }
 
-struct CpuFigures {
-    double title = 0, play = 0, resident = 0;
-    bool played = false;
+// Side by side: the game and the minimal loop run at once, each in its own
+// part of the screen, and both are measured over the same span, so a change
+// of load on a shared machine reaches both alike.
+const int left_x = 0, right_x = picture_width + 10;
+
+void place(Window window, int left) {
+    XMoveWindow(x, window, left, 0);
+    XSync(x, False);
+}
+
+// SDL names the thread that feeds the sound device so.
+const char* const sound_thread = "SDLAudio";
+
+struct Pair {
+    // Per span, % of one core.
+    std::vector<double> game, game_sound, loop, ratio;
+    std::string load;
 };
 
-// The real game: CPU at the title, then in stage 1, and memory after it.
-CpuFigures measure_game(const std::string& title_ppm, const std::string& play_ppm,
-                        std::string* title_load, std::string* play_load) {
-    CpuFigures out;
+// A few per cent of a core swing by a third from one span to the next on a
+// virtual machine: the ratio is taken per span, over several spans.
+const int cpu_spans = 5;
+
+// The minimal loop showing `picture` beside the running game, both measured.
+Pair side_by_side(pid_t game, Window game_window, const std::string& picture) {
+    Pair out;
     drain_events();
     int fd = -1;
-    pid_t pid = spawn_with_pipe({dir + "/brickwalk", {}, game_env(), folder}, &fd);
-    if (pid < 0) return out;
+    pid_t loop = spawn_with_pipe(
+        {dir + "/brickwalk_minimal_loop", {picture}, game_env(game_renderer_name), folder}, &fd);
+    if (loop < 0) return out;
     close(fd);
-    Window window = wait_for_window(pid, 20);
-    if (!window) {
-        stop(pid);
-        return out;
+    if (Window loop_window = wait_for_window(loop, 20)) {
+        place(game_window, left_x);
+        place(loop_window, right_x);
+        // The game holds while another window has the focus.
+        focus(game_window);
+        sleep_s(span.settle_s);
+        LoadSpan load;
+        for (int i = 0; i < cpu_spans; i++) {
+            double game_before = cpu_seconds(game), loop_before = cpu_seconds(loop);
+            double sound_before = cpu_seconds(game, sound_thread);
+            int64_t t0 = monotonic_ns();
+            sleep_s(span.cpu_s);
+            double elapsed = (monotonic_ns() - t0) / 1e9;
+            double game_share = 100.0 * (cpu_seconds(game) - game_before) / elapsed;
+            double loop_share = 100.0 * (cpu_seconds(loop) - loop_before) / elapsed;
+            out.game.push_back(game_share);
+            out.loop.push_back(loop_share);
+            out.game_sound.push_back(100.0 * (cpu_seconds(game, sound_thread) - sound_before) /
+                                     elapsed);
+            if (loop_share > 0) out.ratio.push_back(game_share / loop_share);
+        }
+        out.load = load.text();
     }
-    focus(window);
-    sleep_s(span.settle_s);
-    LoadSpan load;
-    out.title = cpu_share(pid, span.cpu_s);
-    *title_load = load.text();
-    Picture shot;
-    if (grab(window, &shot)) save_ppm(shot, title_ppm);
-    out.played = start_stage_one(window);
-    if (out.played) {
-        sleep_s(0.5);
-        if (grab(window, &shot)) save_ppm(shot, play_ppm);
-        LoadSpan play;
-        out.play = cpu_share(pid, span.cpu_s);
-        *play_load = play.text();
-        out.resident = resident_mib(pid);
-    }
-    stop(pid);
+    stop(loop);
     return out;
 }
 
-double measure_minimal_loop(const std::string& picture, std::string* load_text) {
-    drain_events();
-    int fd = -1;
-    pid_t pid = spawn_with_pipe(
-        {dir + "/brickwalk_minimal_loop", {picture}, game_env(game_renderer_name), folder}, &fd);
-    if (pid < 0) return 0;
-    close(fd);
-    double share = 0;
-    if (wait_for_window(pid, 20)) {
-        sleep_s(span.settle_s);
-        LoadSpan load;
-        share = cpu_share(pid, span.cpu_s);
-        *load_text = load.text();
-    }
-    stop(pid);
-    return share;
+std::string median_and_range(const std::vector<double>& v, const char* unit) {
+    Stats s = stats_of(v);
+    return text("median %.2f", s.median) + unit + text(" (%.2f to %.2f)", s.min, s.max);
 }
 
-void measure_cpu() {
-    std::string title_ppm = folder + "/title.ppm", play_ppm = folder + "/play.ppm";
-    std::string title_load, play_load, loop_title_load, loop_play_load;
-    CpuFigures game = measure_game(title_ppm, play_ppm, &title_load, &play_load);
-    double loop_title = measure_minimal_loop(title_ppm, &loop_title_load);
-    double loop_play = game.played ? measure_minimal_loop(play_ppm, &loop_play_load) : 0;
-    std::string cpu = text("CPU over %.0f s, %% of one core", span.cpu_s);
-    add_row(cpu + ", title: game", text("%.1f %%", game.title), "", "", title_load);
-    add_row("   minimal sleep-paced loop, same picture", text("%.1f %%", loop_title), "", "",
-            loop_title_load);
-    double title_ratio = loop_title > 0 ? game.title / loop_title : 0;
-    add_row("   ratio game / loop", text("%.2f x", title_ratio), "<= 1.15 x",
-            title_ratio > 0 && title_ratio <= 1.15 ? "met" : "NOT met");
-    if (!game.played) {
-        add_row(cpu + ", stage 1", "no play screen after Z");
+void add_pair(const std::string& figure, const Pair& pair, const char* target) {
+    if (pair.ratio.empty()) {
+        add_row(figure, "not measured (no loop window)");
         return;
     }
-    add_row(cpu + ", stage 1: game", text("%.1f %%", game.play), "", "", play_load);
-    add_row("   minimal sleep-paced loop, same picture", text("%.1f %%", loop_play), "", "",
-            loop_play_load);
-    add_row("   ratio game / loop", text("%.2f x", loop_play > 0 ? game.play / loop_play : 0),
-            "(none set)");
-    add_row(text("resident memory after %.0f s of stage 1", span.cpu_s),
-            text("%.1f MiB", game.resident), "(none set)");
+    add_row(figure + ": game", median_and_range(pair.game, " %"), "", "", pair.load);
+    add_row("   of which the thread feeding the sound device",
+            median_and_range(pair.game_sound, " %"));
+    add_row("   minimal sleep-paced loop, same picture, same spans",
+            median_and_range(pair.loop, " %"));
+    double ratio = stats_of(pair.ratio).median;
+    bool has_target = std::strcmp(target, "(none set)") != 0;
+    add_row("   ratio game / loop, span by span", median_and_range(pair.ratio, " x"), target,
+            !has_target     ? ""
+            : ratio <= 1.15 ? "met"
+                            : "NOT met");
+}
+
+// The real game at the title, then in stage 1, each beside the minimal loop
+// drawing the picture the game showed; memory after the play.
+void measure_cpu() {
+    std::string title_ppm = folder + "/title.ppm", play_ppm = folder + "/play.ppm";
+    std::string cpu = text("CPU, %.0f spans of %.0f s, %% of one core", cpu_spans, span.cpu_s);
+    drain_events();
+    int fd = -1;
+    pid_t game = spawn_with_pipe({dir + "/brickwalk", {}, game_env(), folder}, &fd);
+    if (game < 0) return;
+    close(fd);
+    Window window = wait_for_window(game, 20);
+    if (!window) {
+        stop(game);
+        add_row(cpu, "not measured (no game window)");
+        return;
+    }
+    place(window, left_x);
+    focus(window);
+    sleep_s(span.settle_s);
+    Picture shot;
+    if (grab(window, &shot)) save_ppm(shot, title_ppm);
+    add_pair(cpu + ", title", side_by_side(game, window, title_ppm), "<= 1.15 x");
+    if (!start_stage_one(window)) {
+        add_row(cpu + ", stage 1", "no play screen after Z");
+        stop(game);
+        return;
+    }
+    sleep_s(0.5);
+    if (grab(window, &shot)) save_ppm(shot, play_ppm);
+    add_pair(cpu + ", stage 1", side_by_side(game, window, play_ppm), "(none set)");
+    add_row(text("resident memory after %.0f s of stage 1",
+                 span.settle_s + cpu_spans * span.cpu_s + 0.5),
+            text("%.1f MiB", resident_mib(game)), "(none set)");
+    stop(game);
 }
 
 // Present intervals of the traced game from the start of stage 1.
