@@ -3,6 +3,7 @@
 #include "platform/media_check.h"
 #include "platform/platform.h"
 #include "platform/sdl_internal.h"
+#include "platform/window_view.h"
 
 #include <SDL_image.h>
 
@@ -136,6 +137,9 @@ void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparen
     if (!img || !sdl.started) return;
     SDL_Texture* texture = prepare(*img, transparent);
     if (!texture) return;
+    bool covers_picture = !transparent && sdl.blend_mode != BLEND_ADDITIVE && x <= 0 && y <= 0 &&
+                          x + img->width >= picture_width && y + img->height >= picture_height;
+    prepare_draw(covers_picture);
     SDL_Rect source{0, 0, img->width, img->height};
     SDL_Rect target{x, y, img->width, img->height};
     SDL_RenderCopy(sdl.renderer, texture, &source, &target);
@@ -150,6 +154,7 @@ void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double an
     if (!(width > 0 && height > 0)) return;
     SDL_Texture* texture = prepare(*img, transparent);
     if (!texture) return;
+    prepare_draw();
     SDL_FRect target{static_cast<float>(cx) - width / 2, static_cast<float>(cy) - height / 2, width,
                      height};
     // SDL turns clockwise in degrees, as the game's radians turn on screen.

@@ -19,6 +19,17 @@ struct SdlLayer {
     // into the window, unscaled.
     SDL_Texture* pictures[2] = {nullptr, nullptr};
     int drawing = 0; // index of the picture the game draws into
+    // SDL's software renderer copies each picture into the window pixel by
+    // pixel: where the window shows the picture at its own size, the game
+    // draws straight into the window instead, and a pause reads the frame
+    // back from there.
+    bool software = false;
+    bool target_chosen = false;    // for the frame being drawn
+    bool into_window = false;      // that frame goes straight into the window
+    bool window_has_frame = false; // the last frame shown is only in the window
+    // A clear asked for and not yet made: made before the next draw, unless
+    // that draw covers the whole picture anyway (the title does, each frame).
+    bool clear_pending = false;
     bool started = false;
     bool closed = false;     // the user has closed the window: stays so
     bool focus_lost = false; // set by an explicit focus-lost event only
@@ -82,6 +93,10 @@ void log_once(const char* text);
 // While the game is held: effects and music stand still; muted: silent.
 void sound_pause(bool paused);
 void sound_mute(bool muted);
+// Before each draw: sets the frame's draw target, and makes the clear the
+// game asked for unless the draw `covers` the whole picture, leaving none of
+// the cleared pixels showing.
+void prepare_draw(bool covers = false);
 // Draws `text` with its centre at (cx, cy) of the current draw target.
 void text_draw_centred(int cx, int cy, uint32_t colour, const char* text);
 

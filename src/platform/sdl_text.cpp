@@ -183,6 +183,7 @@ void platform_draw_text(int32_t x, int32_t y, uint32_t colour, const char* forma
     if (text.empty()) return;
     const CachedText* entry = rendered(text, colour & 0xFFFFFF);
     if (!entry) return;
+    prepare_draw();
     SDL_Rect target{x, y, entry->width, entry->height};
     SDL_RenderCopy(sdl.renderer, entry->texture, nullptr, &target);
 }
@@ -191,6 +192,7 @@ void text_draw_centred(int cx, int cy, uint32_t colour, const char* text) {
     if (!sdl.started || !font || !text || !*text) return;
     const CachedText* entry = rendered(text, colour & 0xFFFFFF);
     if (!entry) return;
+    prepare_draw();
     SDL_Rect target{cx - entry->width / 2, cy - entry->height / 2, entry->width, entry->height};
     SDL_RenderCopy(sdl.renderer, entry->texture, nullptr, &target);
 }

@@ -148,8 +148,12 @@ static void put_picture_in_window(SDL_Texture* picture) {
     SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
     PictureRect rect = picture_rect(width, height);
     SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl.renderer);
+    // The picture is copied without blending: where it fills the window,
+    // clearing first would only be painted over.
+    if (rect.x != 0 || rect.y != 0 || rect.width != width || rect.height != height) {
+        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.renderer);
+    }
     SDL_RenderCopy(sdl.renderer, picture, nullptr, &target);
 }
 
@@ -176,10 +180,38 @@ static void close_pictures() {
     }
 }
 
+static bool window_shows_picture_unscaled() {
+    if (!sdl.software || !drawn_picture()) return false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
+    return width == picture_width && height == picture_height;
+}
+
+// Chosen at the frame's first draw, after the window's messages: a resize
+// comes between frames, never inside one.
+static void choose_target() {
+    if (sdl.target_chosen) return;
+    sdl.target_chosen = true;
+    // With a picture as the target, SDL gives the picture's size as the
+    // output's: the window's is asked for with the window as the target.
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    sdl.into_window = !drawn_picture() || window_shows_picture_unscaled();
+    if (!sdl.into_window) SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+}
+
+void prepare_draw(bool covers) {
+    choose_target();
+    if (!sdl.clear_pending) return;
+    sdl.clear_pending = false;
+    if (covers) return;
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+}
+
 void platform_present() {
     if (!sdl.started) return;
-    SDL_Texture* picture = drawn_picture();
-    if (picture) put_picture_in_window(picture);
+    prepare_draw(); // a frame without a draw shows cleared
+    if (!sdl.into_window) put_picture_in_window(drawn_picture());
     if (!pacing.paced) {
         SDL_RenderPresent(sdl.renderer);
     } else if (pacing.use_vsync) {
@@ -187,16 +219,15 @@ void platform_present() {
     } else {
         present_timed();
     }
-    if (picture) {
-        sdl.drawing ^= 1;
-        SDL_SetRenderTarget(sdl.renderer, drawn_picture());
-    }
+    sdl.window_has_frame = sdl.into_window;
+    if (!sdl.into_window) sdl.drawing ^= 1;
+    sdl.target_chosen = false;
 }
 
+// Clearing 600 by 400 pixels costs about as much as drawing the title over
+// them, so the clear waits for the first draw of the frame.
 void platform_clear() {
-    if (!sdl.started) return;
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl.renderer);
+    if (sdl.started) sdl.clear_pending = true;
 }
 
 // --- the held picture: the last frame dimmed, with a caption ---
@@ -204,15 +235,33 @@ void platform_clear() {
 static const Uint8 hold_dimming = 160; // alpha of the black laid over the frame
 static const char* const hold_caption = "PAUSE \u2014 Esc: resume";
 
+// Copies the last frame, drawn straight into the window, into the shown
+// picture, where a frame drawn into a picture would be.
+static void keep_window_frame() {
+    Uint32 format = 0;
+    SDL_QueryTexture(shown_picture(), &format, nullptr, nullptr, nullptr);
+    int pitch = picture_width * SDL_BYTESPERPIXEL(format);
+    std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * picture_height);
+    SDL_SetRenderTarget(sdl.renderer, nullptr);
+    SDL_Rect area{0, 0, picture_width, picture_height};
+    if (SDL_RenderReadPixels(sdl.renderer, &area, format, pixels.data(), pitch) == 0)
+        SDL_UpdateTexture(shown_picture(), nullptr, pixels.data(), pitch);
+}
+
 static void show_held_picture() {
     if (!drawn_picture()) {
         // Nothing kept to show: present what the window has.
         SDL_RenderPresent(sdl.renderer);
         return;
     }
-    // Composed in the spare picture, which is cleared again afterwards: the
-    // game's next frame starts from a cleared picture as always.
+    if (sdl.window_has_frame) keep_window_frame();
+    sdl.window_has_frame = false;
+    // Composed in the spare picture; the game's next frame starts from a
+    // cleared picture as always.
     SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    sdl.target_chosen = true;
+    sdl.into_window = false;
+    prepare_draw(true);
     SDL_RenderCopy(sdl.renderer, shown_picture(), nullptr, nullptr);
     SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, hold_dimming);
@@ -221,7 +270,7 @@ static void show_held_picture() {
     text_draw_centred(picture_width / 2, picture_height / 2, 0xFFFFFF, hold_caption);
     put_picture_in_window(drawn_picture());
     SDL_RenderPresent(sdl.renderer);
-    SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    sdl.target_chosen = false;
     platform_clear();
 }
 
@@ -229,13 +278,15 @@ void platform_show_held_picture() {
     if (sdl.started) show_held_picture();
 }
 
+// What the window shows now: between frames, the last frame shown.
 int platform_read_window(uint32_t* pixels, int width, int height) {
     if (!sdl.started || !pixels) return -1;
     SDL_SetRenderTarget(sdl.renderer, nullptr);
     SDL_Rect area{0, 0, width, height};
     int result =
         SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels, width * 4);
-    if (drawn_picture()) SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    if (sdl.target_chosen && !sdl.into_window)
+        SDL_SetRenderTarget(sdl.renderer, drawn_picture());
     return result == 0 ? 0 : -1;
 }
 
@@ -400,6 +451,9 @@ int platform_start() {
         fail_start(why.c_str());
         return -1;
     }
+    SDL_RendererInfo info;
+    sdl.software =
+        SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Without target pictures the game draws straight into the window, which
     // then keeps the picture's size.
     if (!open_pictures()) {
@@ -544,6 +598,7 @@ int32_t platform_random(int32_t n) {
 
 int platform_read_frame(uint32_t* pixels) {
     if (!sdl.started || !pixels) return -1;
+    prepare_draw();
     SDL_Rect area{0, 0, picture_width, picture_height};
     return SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels,
                                 picture_width * 4) == 0

@@ -1,5 +1,7 @@
 #include "sdl_fixtures.h"
 
+#include "platform/sdl_internal.h"
+
 #include <SDL_image.h>
 
 #include <cmath>
@@ -104,6 +106,12 @@ Frame read_frame() {
     Frame frame;
     EXPECT_EQ(platform_read_frame(frame.pixels.data()), 0);
     return frame;
+}
+
+void fill_rect(SDL_Rect rect, uint8_t red, uint8_t green, uint8_t blue) {
+    prepare_draw();
+    SDL_SetRenderDrawColor(sdl.renderer, red, green, blue, 255);
+    SDL_RenderFillRect(sdl.renderer, &rect);
 }
 
 void check_turned_quadrants(int32_t image, int32_t transparent,

@@ -39,6 +39,9 @@ struct Frame {
     int lit(int x, int y, int width, int height) const;
 };
 Frame read_frame();
+// Fills a rectangle of the frame being drawn in an opaque colour, after what
+// every draw of the layer does first (the frame's target, the clear asked for).
+void fill_rect(SDL_Rect rect, uint8_t red, uint8_t green, uint8_t blue);
 
 // An 8 by 8 image drawn turned by `angle` and maybe mirrored, and the colour
 // each of its quadrants should show in the frame.

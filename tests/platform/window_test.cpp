@@ -273,10 +273,7 @@ TEST_F(WindowMessages, AHoldPausesTheMusicAndTheEffects) {
 // A paused game keeps its last frame on screen, dimmed, with a caption.
 TEST_F(WindowMessages, APauseShowsTheLastFrameDimmedWithACaption) {
     platform_set_blend_mode(0, 255);
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
-    SDL_SetRenderDrawColor(renderer, 200, 200, 200, 255);
-    SDL_Rect lit_part{0, 0, 600, 100}; // the top quarter; the caption sits in the middle
-    SDL_RenderFillRect(renderer, &lit_part);
+    fill_rect({0, 0, 600, 100}, 200, 200, 200); // the top quarter; the caption sits in the middle
     platform_present();
     platform_clear();
     std::vector<uint32_t> shown(600 * 400);
@@ -347,7 +344,6 @@ TEST_F(WindowSize, F11AndAltEnterToggleDesktopFullscreen) {
 // that fits, centred; the mouse reads picture pixels; the frame read back is
 // still the picture itself.
 TEST_F(WindowSize, TheWindowShowsThePictureScaledAndTheMouseMapsBack) {
-    SDL_Renderer* renderer = SDL_GetRenderer(game_window());
     struct Case {
         int width, height;
         int factor, x, y;
@@ -360,10 +356,7 @@ TEST_F(WindowSize, TheWindowShowsThePictureScaledAndTheMouseMapsBack) {
     for (const auto& c : cases) {
         SDL_SetWindowSize(game_window(), c.width, c.height);
         platform_process_messages();
-        // One lit board cell, (3, 2).
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        SDL_Rect cell{60, 40, 20, 20};
-        SDL_RenderFillRect(renderer, &cell);
+        fill_rect({60, 40, 20, 20}, 255, 255, 255); // one lit board cell, (3, 2)
         EXPECT_EQ(read_frame().lit(0, 0, 600, 400), 400) << c.width;
         platform_present();
         platform_clear();
