@@ -285,8 +285,7 @@ int platform_read_window(uint32_t* pixels, int width, int height) {
     SDL_Rect area{0, 0, width, height};
     int result =
         SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels, width * 4);
-    if (sdl.target_chosen && !sdl.into_window)
-        SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    if (sdl.target_chosen && !sdl.into_window) SDL_SetRenderTarget(sdl.renderer, drawn_picture());
     return result == 0 ? 0 : -1;
 }
 
@@ -329,14 +328,16 @@ struct GlProbe {
     int answer = -1; // read end of the child's output
 };
 
-// Starts the child when the choice depends on its answer.
+// Starts the child when the choice depends on its answer: before SDL opens
+// the display, so that the child's GL set-up runs beside the game's own.
 static GlProbe start_gl_probe() {
     GlProbe probe;
-    const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if ((requested && *requested) || !driver || std::strcmp(driver, "dummy") == 0 ||
-        std::strcmp(driver, "offscreen") == 0)
-        return probe;
+    const char* video = SDL_getenv("SDL_VIDEODRIVER");
+    auto is = [](const char* value, const char* name) {
+        return value && std::strcmp(value, name) == 0;
+    };
+    if ((requested && *requested) || is(video, "dummy") || is(video, "offscreen")) return probe;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return probe;
     std::vector<std::string> variables;
@@ -362,6 +363,14 @@ static GlProbe start_gl_probe() {
     return probe;
 }
 
+// Ends the child, whether it has answered or not.
+static void stop_gl_probe(GlProbe probe) {
+    if (probe.pid < 0) return;
+    close(probe.answer);
+    kill(probe.pid, SIGKILL); // gone already, unless it hung
+    waitpid(probe.pid, nullptr, 0);
+}
+
 // The GL renderer's name as the child saw it; empty when there is none, the
 // child failed or took longer than a few seconds.
 static std::string gl_probe_answer(GlProbe probe) {
@@ -375,9 +384,7 @@ static std::string gl_probe_answer(GlProbe probe) {
         if (got <= 0) break;
         name.append(buffer, static_cast<size_t>(got));
     }
-    close(probe.answer);
-    kill(probe.pid, SIGKILL); // gone already, unless it hung
-    waitpid(probe.pid, nullptr, 0);
+    stop_gl_probe(probe);
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
     return name;
 }
@@ -434,18 +441,20 @@ int platform_start() {
     logging_open();
     text_prepare();
     if (!files_open()) return -1; // no window without the data to fill it
+    GlProbe probe = start_gl_probe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        stop_gl_probe(probe);
         std::fprintf(stderr, "brickwalk: cannot open a window: %s\n", SDL_GetError());
         return -1;
     }
     if (invisible_without_asking()) {
+        stop_gl_probe(probe);
         fail_start("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
         return -1;
     }
-    GlProbe probe = start_gl_probe();
     sdl.window = create_window();
     sdl.renderer = sdl.window ? create_renderer(sdl.window, probe) : nullptr;
-    if (!sdl.window) gl_probe_answer(probe);
+    if (!sdl.window) stop_gl_probe(probe);
     if (!sdl.renderer) {
         std::string why = std::string("cannot open a window: ") + SDL_GetError();
         fail_start(why.c_str());
