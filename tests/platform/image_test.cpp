@@ -191,3 +191,46 @@ TEST_F(Images, SavedFrameIsAReadablePng) {
     SDL_FreeSurface(argb);
     SDL_FreeSurface(saved);
 }
+
+// The clear that starts a frame is made lazily and left out only where the
+// first draw leaves none of it showing; in the window drawn straight into
+// (the picture's own size) and in a picture scaled into a larger one alike.
+TEST_F(Images, AFrameStartsClearedWhateverItsFirstDrawIs) {
+    write_png(path("white.png"), 600, 400, [](int, int) { return 0xFFFFFFFFu; });
+    write_png(path("grey.png"), 600, 400, [](int, int) { return 0xFF404040u; });
+    write_png(path("clear.png"), 600, 400, [](int, int) { return 0x0000FF00u; });
+    int32_t white = platform_load_image(path("white.png").c_str());
+    int32_t grey = platform_load_image(path("grey.png").c_str());
+    int32_t clear = platform_load_image(path("clear.png").c_str());
+    struct Case {
+        const char* first_draw;
+        int32_t image, x, transparent, additive;
+        uint32_t at_origin, at_centre; // what (0, 0) and (300, 200) show
+    } cases[] = {
+        {"opaque, whole picture", grey, 0, 0, 0, 0x404040, 0x404040},
+        {"transparent, whole picture", clear, 0, 1, 0, 0, 0},
+        {"additive, whole picture", grey, 0, 0, 1, 0x404040, 0x404040},
+        {"opaque, one pixel to the right", grey, 1, 0, 0, 0, 0x404040},
+    };
+    SDL_Window* window = SDL_GetWindowFromID(platform_window_id());
+    for (int scale : {1, 2}) {
+        SDL_SetWindowSize(window, 600 * scale, 400 * scale);
+        platform_process_messages();
+        for (const auto& c : cases) {
+            // Both pictures (or the window) hold white from earlier frames.
+            for (int frame = 0; frame < 2; frame++) {
+                platform_draw_image(0, 0, white, 0);
+                platform_present();
+                platform_clear();
+            }
+            platform_set_blend_mode(c.additive ? BLEND_ADDITIVE : 0, 255);
+            platform_draw_image(c.x, 0, c.image, c.transparent);
+            platform_set_blend_mode(0, 255);
+            Frame f = read_frame();
+            EXPECT_EQ(f.at(0, 0), c.at_origin) << c.first_draw << ", scale " << scale;
+            EXPECT_EQ(f.at(300, 200), c.at_centre) << c.first_draw << ", scale " << scale;
+            platform_present();
+            platform_clear();
+        }
+    }
+}
