@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 
 #include "content/content.h"
+#include "platform/file_path.h"
 #include "platform/platform_editor.h"
 #include "stage_source.h"
 
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr int64_t LARGEST_STAGE_FILE = 1 << 20; // far above any real stage
-
-std::string base_name(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string trimmed(const std::string& line) {
     size_t a = line.find_first_not_of(" \t\r\n");

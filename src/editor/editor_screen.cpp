@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 
 #include "content/content.h"
+#include "platform/file_path.h"
 #include "platform/platform.h"
 #include "platform/platform_editor.h"
 #include "platform/platform_tools.h"
@@ -94,13 +95,8 @@ int32_t draw_lines(int32_t y, uint32_t colour, const std::string& text) {
     return y;
 }
 
-std::string file_name_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void update_title(const Editor* editor) {
-    std::string title = "brickwalk-edit - " + file_name_of(editor->doc.path);
+    std::string title = "brickwalk-edit - " + base_name(editor->doc.path);
     if (document_unsaved(&editor->doc)) title += " *";
     // The title tells what the window is doing, for a glance from the task bar.
     if (editor->mode == EditorMode::PlayTesting)
@@ -166,7 +162,7 @@ void change_kind(Editor* editor, int steps) {
 
 void save(Editor* editor) {
     if (document_save(&editor->doc) == 0)
-        editor->message = "Saved " + file_name_of(editor->doc.path);
+        editor->message = "Saved " + base_name(editor->doc.path);
     else
         editor->message = "Could not save " + editor->doc.path;
 }
@@ -179,7 +175,7 @@ void write_preview(Editor* editor) {
     draw_play_screen();
     std::string path = beside(editor->doc.path, ".png");
     editor->message = platform_save_frame_png(path.c_str()) == 0
-                          ? "Preview written: " + file_name_of(path)
+                          ? "Preview written: " + base_name(path)
                           : "Could not write " + path;
     editor->drawn_revision = -1;
 }

@@ -70,11 +70,13 @@ std::string save_folder_for(const std::string& data_folder, bool data_folder_wri
     return "";
 }
 
+std::string base_name(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string saved_file_path(const std::string& save_folder, const char* game_name) {
-    std::string name = native_path(game_name);
-    size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    return path_under(save_folder, name.c_str());
+    return path_under(save_folder, base_name(native_path(game_name)).c_str());
 }
 
 static constexpr const char* TEMPORARY_SUFFIX = ".tmp";

@@ -12,6 +12,9 @@
 // a path for the host's file functions, still relative.
 std::string native_path(const char* game_name);
 
+// The last part of a host path: the file's name without its folders.
+std::string base_name(const std::string& path);
+
 // `name` (a game name or a host path) under `root`: an absolute host path
 // stays as it is, and an empty root means the working directory.
 std::string path_under(const std::string& root, const char* name);
