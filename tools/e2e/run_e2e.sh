@@ -96,6 +96,16 @@ fail() {
     FAILED=1
 }
 
+# expect_new_game_save FILE: FILE holds the save of a game just started at
+# stage 1 with no score, "0,1".
+expect_new_game_save() {
+    if [ ! -f "$1" ]; then
+        fail "no save file at ${1#"$WORK"/}"
+    elif [ "$(cat "$1")" != "0,1" ]; then
+        fail "${1#"$WORK"/} holds '$(head -c 40 "$1")', expected '0,1'"
+    fi
+}
+
 # shot NAME: screenshot of the game window into $SHOTS/NAME.ppm
 shot() {
     N_SHOT=$((N_SHOT + 1))
@@ -284,12 +294,7 @@ scenario_play() {
     fi
 
     close_game 0
-    local save="$WORK/date/save.dat"
-    if [ ! -f "$save" ]; then
-        fail "no save file after starting a game"
-    elif [ "$(cat "$save")" != "0,1" ]; then
-        fail "save file holds '$(head -c 40 "$save")', expected '0,1'"
-    fi
+    expect_new_game_save "$WORK/date/save.dat"
 }
 
 # Z on the title starts a game: let it run, then close it with status 0.
@@ -334,8 +339,7 @@ scenario_elsewhere() {
             fail "no brick drawn at column $col, row $row of stage 1"
     fi
     close_game 0
-    [ "$(cat "$WORK/checkout/date/save.dat" 2>/dev/null)" = "0,1" ] ||
-        fail "no save \"0,1\" beside the data found"
+    expect_new_game_save "$WORK/checkout/date/save.dat" # beside the data found
     [ ! -e "$WORK/elsewhere/date" ] || fail "files appeared in the working folder"
 }
 
@@ -416,8 +420,7 @@ scenario_readonly() {
     # The save beside read-only data is not the one in use: New Game is chosen.
     start_and_survive "$NEW_GAME_LINE" "${prefix[@]}"
     chmod -R u+w "$WORK/date"
-    [ "$(cat "$WORK/xdg/brickwalk/save.dat" 2>/dev/null)" = "0,1" ] ||
-        fail "no save \"0,1\" in \$XDG_DATA_HOME/brickwalk"
+    expect_new_game_save "$WORK/xdg/brickwalk/save.dat"
     [ "$(cat "$WORK/date/save.dat")" = "1234,5" ] ||
         fail "the old save changed in a read-only folder: '$(head -c 40 "$WORK/date/save.dat")'"
     local extra
@@ -621,12 +624,7 @@ scenario_installed() {
     wait_for 5 play "[ \$(lit play $PANEL) -ge 2000 ] && [ \$(differ title play $BOARD) -ge 1000 ]" ||
         fail "no play screen after Z"
     close_game 0
-    local save="$xdg/brickwalk/save.dat"
-    if [ ! -f "$save" ]; then
-        fail "no save file at \$XDG_DATA_HOME/brickwalk/save.dat"
-    elif [ "$(cat "$save")" != "0,1" ]; then
-        fail "the save holds '$(head -c 40 "$save")', expected '0,1'"
-    fi
+    expect_new_game_save "$xdg/brickwalk/save.dat"
     [ -e "$WORK/date" ] && fail "the game made a data folder in its working directory"
     local after
     after=$(cd "$prefix" && find . -printf '%p %s %m %T@\n' | sort)
