@@ -180,10 +180,12 @@ static void close_pictures() {
     }
 }
 
+// The software renderer draws into the window's own pixels, as many as the
+// window has.
 static bool window_shows_picture_unscaled() {
     if (!sdl.software || !drawn_picture()) return false;
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(sdl.renderer, &width, &height);
+    SDL_GetWindowSizeInPixels(sdl.window, &width, &height);
     return width == picture_width && height == picture_height;
 }
 
@@ -192,11 +194,8 @@ static bool window_shows_picture_unscaled() {
 static void choose_target() {
     if (sdl.target_chosen) return;
     sdl.target_chosen = true;
-    // With a picture as the target, SDL gives the picture's size as the
-    // output's: the window's is asked for with the window as the target.
-    SDL_SetRenderTarget(sdl.renderer, nullptr);
     sdl.into_window = !drawn_picture() || window_shows_picture_unscaled();
-    if (!sdl.into_window) SDL_SetRenderTarget(sdl.renderer, drawn_picture());
+    SDL_SetRenderTarget(sdl.renderer, sdl.into_window ? nullptr : drawn_picture());
 }
 
 void prepare_draw(bool covers) {
