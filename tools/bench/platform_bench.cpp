@@ -62,11 +62,18 @@ static void platform_rotated_draw(benchmark::State& state) {
 }
 BENCHMARK(platform_rotated_draw);
 
-static void raw_sdl_rotated_draw(benchmark::State& state) {
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
+// The sprite as a plain SDL texture of the platform's renderer, for the raw
+// SDL side of each pair.
+static SDL_Texture* raw_sprite(SDL_Renderer* renderer) {
     SDL_Surface* s = IMG_Load(sprite_path.c_str());
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
+    return texture;
+}
+
+static void raw_sdl_rotated_draw(benchmark::State& state) {
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
+    SDL_Texture* texture = raw_sprite(renderer);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     int i = 0;
     for (auto _ : state) {
@@ -91,9 +98,7 @@ BENCHMARK(platform_plain_draw);
 
 static void raw_sdl_plain_draw(benchmark::State& state) {
     SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
-    SDL_Surface* s = IMG_Load(sprite_path.c_str());
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, s);
-    SDL_FreeSurface(s);
+    SDL_Texture* texture = raw_sprite(renderer);
     int i = 0;
     for (auto _ : state) {
         SDL_SetTextureBlendMode(texture, i & 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
