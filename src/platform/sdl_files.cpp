@@ -37,6 +37,8 @@ struct FileLayer {
     std::string tried;              // the data folders looked at, for the message
     bool save_failure_told = false; // one line per run, not per save
     std::set<std::string> swept;    // saved files whose stale temporaries are gone
+    std::string last_saved_name;    // the saved file last asked for (read every frame)
+    std::string last_saved_path;    // and its host path
 };
 
 FileLayer files;
@@ -57,7 +59,8 @@ std::string shown_folder(const std::string& root) {
 }
 
 int32_t read_regular_file(const std::string& path, char* buffer, int32_t capacity) {
-    int fd = open_regular_file(path, nullptr);
+    int64_t size = 0;
+    int fd = open_regular_file(path, &size);
     if (fd < 0) return -1;
     int32_t total = 0;
     while (total < capacity) {
@@ -69,6 +72,9 @@ int32_t read_regular_file(const std::string& path, char* buffer, int32_t capacit
         }
         if (n == 0) break;
         total += int32_t(n);
+        // Once the size the file had at opening is read, no further read is
+        // made only to hear that it ends: the title reads the save every frame.
+        if (total >= size) break;
     }
     close(fd);
     return total;
@@ -156,12 +162,16 @@ void tell_save_failure(const std::string& path, const char* reason) {
                  path.empty() ? "(no folder for saves: HOME is not set)" : path.c_str(), reason);
 }
 
-std::string saved_path(const char* file_name) {
+// The host path of a saved file; "" when there is nowhere to save.
+const std::string& saved_path(const char* file_name) {
     locate();
-    if (files.save_folder.empty()) return "";
-    std::string path = saved_file_path(files.save_folder, file_name);
-    sweep_stale_temporaries(path);
-    return path;
+    if (files.last_saved_name != file_name || files.last_saved_path.empty()) {
+        files.last_saved_name = file_name;
+        files.last_saved_path =
+            files.save_folder.empty() ? "" : saved_file_path(files.save_folder, file_name);
+        if (!files.last_saved_path.empty()) sweep_stale_temporaries(files.last_saved_path);
+    }
+    return files.last_saved_path;
 }
 
 bool may_show_message_box() {
@@ -205,14 +215,14 @@ int32_t platform_read_file(const char* file_name, char* buffer, int32_t capacity
 
 int32_t platform_read_saved_file(const char* file_name, char* buffer, int32_t capacity) {
     if (!file_name || capacity < 0) return -1;
-    std::string path = saved_path(file_name);
+    const std::string& path = saved_path(file_name);
     if (path.empty()) return -1;
     return read_regular_file(path, buffer, capacity);
 }
 
 int platform_write_saved_file(const char* file_name, const char* bytes, int32_t size) {
     if (!file_name || size < 0) return -1;
-    std::string path = saved_path(file_name);
+    const std::string path = saved_path(file_name);
     if (path.empty()) {
         tell_save_failure("", "no folder for saves");
         return -1;
