@@ -21,8 +21,17 @@ void platform_set_pacing_clock(int64_t (*now)(), void (*sleep_until)(int64_t));
 // Switches to the vsync rule as if the display had reported it; present
 // still checks that presents really wait, and falls back to the timer.
 void platform_assume_vsync();
+// Draws now what the frame has asked for so far; otherwise the draws wait
+// for present. Benchmarks that time the drawing call it.
+void platform_draw_now();
+// Present shows a frame that asks for exactly the draws of the last one
+// again without drawing it, where the window still holds it (1, the
+// default); 0 draws every frame, for benchmarks that draw one frame over and
+// over. Kept over platform_start.
+void platform_keep_unchanged_frames(int on);
 // Copies the draw target (600 by 400) into `pixels` as 0xAARRGGBB, row by
-// row. 0 on success, -1 when the platform is not started or reading fails.
+// row, after drawing what the frame has asked for so far. 0 on success, -1
+// when the platform is not started or reading fails.
 int platform_read_frame(uint32_t* pixels);
 // Saves the draw target as a PNG file at `path` (a host path). 0 on success.
 int platform_save_frame_png(const char* path);
@@ -40,6 +49,7 @@ uint32_t platform_window_id();
 // --- counters, since platform_start ---
 int32_t platform_image_file_reads(); // image files opened for reading
 int32_t platform_text_renders();     // texts rasterised (not served by the cache)
+int32_t platform_frames_kept();      // frames shown again without drawing
 int32_t platform_sound_file_loads(); // sound and music files decoded
 
 // --- sound ---

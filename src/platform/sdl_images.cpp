@@ -132,7 +132,7 @@ int32_t platform_load_image(const char* file_name) {
     return handle;
 }
 
-void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent) {
+void draw_image_now(int32_t x, int32_t y, int32_t image, int32_t transparent) {
     const Image* img = image_of(image);
     if (!img || !sdl.started) return;
     SDL_Texture* texture = prepare(*img, transparent);
@@ -145,8 +145,8 @@ void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparen
     SDL_RenderCopy(sdl.renderer, texture, &source, &target);
 }
 
-void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
-                                 int32_t transparent, int32_t mirror) {
+void draw_image_rotated_now(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                            int32_t transparent, int32_t mirror) {
     const Image* img = image_of(image);
     if (!img || !sdl.started) return;
     float width = static_cast<float>(img->width * scale);
@@ -167,6 +167,15 @@ void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double an
     SDL_Rect source{0, 0, img->width, img->height};
     SDL_RenderCopyExF(sdl.renderer, texture, &source, &target, degrees, nullptr,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void platform_draw_image(int32_t x, int32_t y, int32_t image, int32_t transparent) {
+    if (sdl.started) record_image(x, y, image, transparent);
+}
+
+void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                                 int32_t transparent, int32_t mirror) {
+    if (sdl.started) record_rotated_image(cx, cy, scale, angle, image, transparent, mirror);
 }
 
 void platform_set_blend_mode(int32_t mode, int32_t strength) {

@@ -30,6 +30,9 @@ struct SdlLayer {
     // A clear asked for and not yet made: made before the next draw, unless
     // that draw covers the whole picture anyway (the title does, each frame).
     bool clear_pending = false;
+    // A window message came since the last present: the window's pixels may
+    // no longer be the last frame's (resized, exposed, a device reset).
+    bool window_disturbed = false;
     bool started = false;
     bool closed = false;     // the user has closed the window: stays so
     bool focus_lost = false; // set by an explicit focus-lost event only
@@ -99,6 +102,28 @@ void sound_mute(bool muted);
 void prepare_draw(bool covers = false);
 // Draws `text` with its centre at (cx, cy) of the current draw target.
 void text_draw_centred(int cx, int cy, uint32_t colour, const char* text);
+
+// --- sdl_draw_list.cpp: the frame's draws, kept until present ---
+// The game's draw calls only record; these draw for real, at once.
+void draw_image_now(int32_t x, int32_t y, int32_t image, int32_t transparent);
+void draw_image_rotated_now(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                            int32_t transparent, int32_t mirror);
+void draw_text_now(int32_t x, int32_t y, uint32_t colour, std::string_view text);
+void record_clear();
+void record_image(int32_t x, int32_t y, int32_t image, int32_t transparent);
+void record_rotated_image(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
+                          int32_t transparent, int32_t mirror);
+void record_text(int32_t x, int32_t y, uint32_t colour, std::string_view text);
+// Draws what the frame has recorded and not yet drawn.
+void draw_recorded();
+// True when the frame asks for exactly the draws of the frame last presented
+// and nothing of it is drawn yet: with `window_holds_last_frame`, the window
+// already shows it.
+bool frame_unchanged(bool window_holds_last_frame);
+// After each present: the frame becomes the last frame; `kept` when it was
+// shown again without drawing.
+void frame_presented(bool kept);
+void draw_list_reset();
 
 // The stage editor's play-test feeds the game a pointer of its own: true
 // (with the fields asked for) while it does.

@@ -180,8 +180,12 @@ void platform_draw_text(int32_t x, int32_t y, uint32_t colour, const char* forma
         text = long_text;
     }
     va_end(again);
-    if (text.empty()) return;
-    const CachedText* entry = rendered(text, colour & 0xFFFFFF);
+    if (!text.empty()) record_text(x, y, colour & 0xFFFFFF, text);
+}
+
+void draw_text_now(int32_t x, int32_t y, uint32_t colour, std::string_view text) {
+    if (!sdl.started || !font || text.empty()) return;
+    const CachedText* entry = rendered(text, colour);
     if (!entry) return;
     prepare_draw();
     SDL_Rect target{x, y, entry->width, entry->height};

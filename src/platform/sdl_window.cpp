@@ -209,7 +209,12 @@ void prepare_draw(bool covers) {
 
 void platform_present() {
     if (!sdl.started) return;
-    prepare_draw(); // a frame without a draw shows cleared
+    choose_target();
+    bool kept = sdl.into_window && frame_unchanged(sdl.window_has_frame && !sdl.window_disturbed);
+    if (!kept) {
+        draw_recorded();
+        prepare_draw(); // a frame without a draw shows cleared
+    }
     if (!sdl.into_window) put_picture_in_window(drawn_picture());
     if (!pacing.paced) {
         SDL_RenderPresent(sdl.renderer);
@@ -219,14 +224,16 @@ void platform_present() {
         present_timed();
     }
     sdl.window_has_frame = sdl.into_window;
+    sdl.window_disturbed = false;
     if (!sdl.into_window) sdl.drawing ^= 1;
     sdl.target_chosen = false;
+    frame_presented(kept);
 }
 
 // Clearing 600 by 400 pixels costs about as much as drawing the title over
 // them, so the clear waits for the first draw of the frame.
 void platform_clear() {
-    if (sdl.started) sdl.clear_pending = true;
+    if (sdl.started) record_clear();
 }
 
 // --- the held picture: the last frame dimmed, with a caption ---
@@ -476,6 +483,7 @@ int platform_start() {
     text_open();  // without a font, texts are silently absent
     sound_open(); // without a device, everything stays silent
     random_source.seed(std::random_device{}());
+    draw_list_reset();
     platform_clear();
     return 0;
 }
@@ -492,6 +500,7 @@ void platform_end() {
     IMG_Quit();
     SDL_Quit();
     sdl = SdlLayer{};
+    draw_list_reset();
 }
 
 // --- window messages ---
@@ -521,6 +530,7 @@ static void handle_key(const SDL_KeyboardEvent& key) {
 }
 
 static void handle_window_event(const SDL_WindowEvent& event) {
+    sdl.window_disturbed = true;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: sdl.closed = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: sdl.focus_lost = true; break;
@@ -547,6 +557,8 @@ static bool handle_event(const SDL_Event& event) {
     } else if (event.type == SDL_KEYDOWN) {
         handle_key(event.key);
         return true;
+    } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        sdl.window_disturbed = true;
     } else {
         input_handle_event(event);
     }
@@ -606,6 +618,7 @@ int32_t platform_random(int32_t n) {
 
 int platform_read_frame(uint32_t* pixels) {
     if (!sdl.started || !pixels) return -1;
+    draw_recorded();
     prepare_draw();
     SDL_Rect area{0, 0, picture_width, picture_height};
     return SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels,

@@ -161,6 +161,9 @@ TEST_F(LongPlay, AnHourOfReversedPlayWithABurstEverySecondKeepsMemoryFlat) {
 TEST_F(LongPlay, AnUnchangedStatusTextIsRasterisedOnceNotEveryFrame) {
     WorstCase worst;
     build_worst_case(&worst);
+    // Every frame drawn, as in play, where the board moves: the texts are
+    // drawn each frame, not a kept frame shown again.
+    platform_keep_unchanged_frames(0);
     int32_t before = platform_text_renders();
     draw_play_screen();
     platform_present();
@@ -175,7 +178,9 @@ TEST_F(LongPlay, AnUnchangedStatusTextIsRasterisedOnceNotEveryFrame) {
     EXPECT_EQ(platform_text_renders(), after_first) << "unchanged texts rasterised again";
     game.score += 100;
     draw_play_screen();
+    platform_draw_now();
     EXPECT_EQ(platform_text_renders(), after_first + 1) << "only the changed score is new";
+    platform_keep_unchanged_frames(1);
 }
 
 } // namespace

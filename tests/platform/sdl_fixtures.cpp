@@ -109,6 +109,7 @@ Frame read_frame() {
 }
 
 void fill_rect(SDL_Rect rect, uint8_t red, uint8_t green, uint8_t blue) {
+    draw_recorded();
     prepare_draw();
     SDL_SetRenderDrawColor(sdl.renderer, red, green, blue, 255);
     SDL_RenderFillRect(sdl.renderer, &rect);

@@ -90,11 +90,13 @@ TEST_F(Text, AnUnchangedTextIsRasterisedOnce) {
         platform_clear();
         platform_draw_text(430, 30, 0, "Stage%d", 3);
         platform_draw_text(430, 120, 0, "%d秒", 50 - frame / 5);
+        platform_draw_now();
     }
     // "Stage3" once, "50秒" and "49秒" once each.
     EXPECT_EQ(platform_text_renders() - before, 3);
     // The same text in another colour is another picture.
     platform_draw_text(430, 30, 0xFFFFFF, "Stage%d", 3);
+    platform_draw_now();
     EXPECT_EQ(platform_text_renders() - before, 4);
 }
 
@@ -103,11 +105,14 @@ TEST_F(Text, TheCacheKeepsTheMostRecentlyUsedTexts) {
     platform_draw_text(0, 0, 0xFFFFFF, "kept");
     for (int i = 0; i < 63; i++) platform_draw_text(0, 0, 0xFFFFFF, "filler %d", i);
     platform_draw_text(0, 0, 0xFFFFFF, "kept"); // still cached; now the newest
+    platform_draw_now();
     EXPECT_EQ(platform_text_renders() - before, 64);
     for (int i = 63; i < 126; i++) platform_draw_text(0, 0, 0xFFFFFF, "filler %d", i);
     platform_draw_text(0, 0, 0xFFFFFF, "kept");
+    platform_draw_now();
     EXPECT_EQ(platform_text_renders() - before, 127);
     platform_draw_text(0, 0, 0xFFFFFF, "filler %d", 0); // pushed out long ago
+    platform_draw_now();
     EXPECT_EQ(platform_text_renders() - before, 128);
 }
 

@@ -70,6 +70,7 @@ void restore(const GameState& snapshot) {
 }
 
 void flush() {
+    platform_draw_now();
     SDL_RenderFlush(renderer);
 }
 
@@ -417,6 +418,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform_set_paced(0);
+    // The benches draw one state over and over; in play every frame differs
+    // and is drawn, so each of theirs is drawn too.
+    platform_keep_unchanged_frames(0);
     load_assets();
     renderer = SDL_GetRenderer(SDL_GetWindowFromID(platform_window_id()));
     SDL_RendererInfo info{};
