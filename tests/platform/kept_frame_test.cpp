@@ -3,7 +3,6 @@
 // afresh, so the window always shows what the draws ask for.
 #include "sdl_fixtures.h"
 
-#include <cmath>
 #include <functional>
 #include <numbers>
 
@@ -14,7 +13,6 @@ struct FrameDraws {
     int32_t sprite_x = 100;
     int32_t transparent = 1;
     int32_t additive = 0;
-    int32_t strength = 255;
     double angle = 0.0;
     int32_t mirror = 0;
     const char* text = "Stage1";
@@ -56,7 +54,7 @@ class KeptFrames : public StartedPlatform {
 
     void draw(const FrameDraws& d) {
         platform_draw_image(0, 0, backdrop, 0);
-        platform_set_blend_mode(d.additive ? BLEND_ADDITIVE : 0, d.strength);
+        platform_set_blend_mode(d.additive ? BLEND_ADDITIVE : 0, 255);
         platform_draw_image(d.sprite_x, 50, sprite, d.transparent);
         platform_set_blend_mode(0, 255);
         platform_draw_image_rotated(300, 200, 2.0, d.angle, sprite, 1, d.mirror);
