@@ -89,7 +89,7 @@ std::string source_bytes(const StageDocument* doc) {
     int at = board_line_index(lines);
     if (!doc->existed || at < 0) return board_source_text(doc);
     std::string eol = line_ending(lines[at]);
-    if (eol.empty()) eol = "\n";
+    if (eol.empty()) eol.push_back('\n'); // (assigning "\n" draws a false GCC 12 warning at -O2)
     std::string out;
     for (int i = 0; i <= at; i++) out += lines[i];
     // The rows replace the 20 lines after "board:" (fewer when the file ends).

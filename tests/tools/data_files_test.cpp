@@ -301,7 +301,9 @@ TEST_F(DataFiles, TheTwoStatesOfEachSwitchArePlainlyDifferent) {
 }
 
 TEST_F(DataFiles, NoTwoCellKindsShareAPicture) {
-    std::map<std::vector<uint8_t>, std::string> seen;
+    // Keyed by the pixels as a string: GCC 12 warns falsely (at -O2) on a map
+    // keyed by byte vectors.
+    std::map<std::string, std::string> seen;
     fake_reset();
     game_state_init();
     load_assets();
@@ -315,7 +317,7 @@ TEST_F(DataFiles, NoTwoCellKindsShareAPicture) {
     EXPECT_EQ(cells.size(), 32u);
     for (const auto& name : cells) {
         Picture p = picture(name.c_str());
-        auto [it, fresh] = seen.emplace(p.rgba, name);
+        auto [it, fresh] = seen.emplace(std::string(p.rgba.begin(), p.rgba.end()), name);
         EXPECT_TRUE(fresh) << name << " is the same picture as " << it->second;
     }
 }
