@@ -159,6 +159,12 @@ void frame_presented(bool kept) {
     list.touched = false;
 }
 
+bool draw_shown_frame() {
+    if (list.shown_count == 0 || list.shown[0].kind != DrawKind::Clear) return false;
+    for (size_t i = 0; i < list.shown_count; i++) run(list.shown[i]);
+    return true;
+}
+
 void platform_draw_now() {
     if (sdl.started) draw_recorded();
 }

@@ -123,6 +123,10 @@ bool frame_unchanged(bool window_holds_last_frame);
 // After each present: the frame becomes the last frame; `kept` when it was
 // shown again without drawing.
 void frame_presented(bool kept);
+// Draws the frame last presented again, from its draws, into the current
+// target; false, drawing nothing, where they do not make the whole picture
+// (no clear first).
+bool draw_shown_frame();
 void draw_list_reset();
 
 // The stage editor's play-test feeds the game a pointer of its own: true

@@ -254,13 +254,26 @@ static void keep_window_frame() {
         SDL_UpdateTexture(shown_picture(), nullptr, pixels.data(), pitch);
 }
 
+// A resize gives the window new pixels at once, even when it comes in the
+// same batch of messages as a pause: the last frame, no longer there to read
+// back, is drawn again into the shown picture from its draws.
+static bool redraw_last_frame() {
+    SDL_SetRenderTarget(sdl.renderer, shown_picture());
+    sdl.target_chosen = true;
+    sdl.into_window = false;
+    if (!draw_shown_frame()) return false;
+    prepare_draw(); // a frame of only a clear shows cleared
+    return true;
+}
+
 static void show_held_picture() {
     if (!drawn_picture()) {
         // Nothing kept to show: present what the window has.
         SDL_RenderPresent(sdl.renderer);
         return;
     }
-    if (sdl.window_has_frame) keep_window_frame();
+    if (sdl.window_has_frame && (window_shows_picture_unscaled() || !redraw_last_frame()))
+        keep_window_frame();
     sdl.window_has_frame = false;
     // Composed in the spare picture; the game's next frame starts from a
     // cleared picture as always.

@@ -340,6 +340,23 @@ TEST_F(WindowSize, F11AndAltEnterToggleDesktopFullscreen) {
     EXPECT_EQ(platform_fullscreen(), 0);
 }
 
+// A resize that comes with a pause replaces the window's pixels before the
+// held picture is made: the last frame is drawn again from its draws.
+TEST_F(WindowSize, APauseRightAfterAResizeStillShowsTheLastFrame) {
+    TempFolder folder;
+    write_png(folder.file("grey.png"), 600, 400, [](int, int) { return 0xFFC8C8C8u; });
+    platform_draw_image(0, 0, platform_load_image(folder.file("grey.png").c_str()), 0);
+    platform_present();
+    platform_clear();
+    SDL_SetWindowSize(game_window(), 700, 500);
+    platform_show_held_picture();
+    std::vector<uint32_t> held(700 * 500);
+    ASSERT_EQ(platform_read_window(held.data(), 700, 500), 0);
+    uint32_t dimmed = held[(50 + 50) * 700 + (50 + 50)] & 0xFF; // the picture at (50, 50)
+    EXPECT_GT(dimmed, 20u);
+    EXPECT_LT(dimmed, 120u);
+}
+
 // The picture keeps its 600 by 400 pixels, shown at the largest whole factor
 // that fits, centred; the mouse reads picture pixels; the frame read back is
 // still the picture itself.
