@@ -16,8 +16,9 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <set>
+#include <map>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,9 +37,10 @@ struct FileLayer {
     bool save_beside_data = false;  // else the player's own folder, made on first save
     std::string tried;              // the data folders looked at, for the message
     bool save_failure_told = false; // one line per run, not per save
-    std::set<std::string> swept;    // saved files whose stale temporaries are gone
-    std::string last_saved_name;    // the saved file last asked for (read every frame)
-    std::string last_saved_path;    // and its host path
+    // The host path of each saved file asked for ("" where there is nowhere to
+    // save), worked out once: the title reads the save every frame. Its stale
+    // temporaries are swept when it is first asked for.
+    std::map<std::string, std::string, std::less<>> saved_paths;
 };
 
 FileLayer files;
@@ -139,7 +141,6 @@ std::string folder_of(const std::string& path) {
 // `path`: regular files of our own naming, over a minute old (a younger one
 // may belong to a second copy saving right now).
 void sweep_stale_temporaries(const std::string& path) {
-    if (!files.swept.insert(path).second) return;
     std::string folder = folder_of(path), name = base_name(path);
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
@@ -165,13 +166,12 @@ void tell_save_failure(const std::string& path, const char* reason) {
 // The host path of a saved file; "" when there is nowhere to save.
 const std::string& saved_path(const char* file_name) {
     locate();
-    if (files.last_saved_name != file_name || files.last_saved_path.empty()) {
-        files.last_saved_name = file_name;
-        files.last_saved_path =
-            files.save_folder.empty() ? "" : saved_file_path(files.save_folder, file_name);
-        if (!files.last_saved_path.empty()) sweep_stale_temporaries(files.last_saved_path);
-    }
-    return files.last_saved_path;
+    auto known = files.saved_paths.find(std::string_view(file_name));
+    if (known != files.saved_paths.end()) return known->second;
+    std::string path =
+        files.save_folder.empty() ? "" : saved_file_path(files.save_folder, file_name);
+    if (!path.empty()) sweep_stale_temporaries(path);
+    return files.saved_paths.emplace(file_name, std::move(path)).first->second;
 }
 
 bool may_show_message_box() {
@@ -222,7 +222,7 @@ int32_t platform_read_saved_file(const char* file_name, char* buffer, int32_t ca
 
 int platform_write_saved_file(const char* file_name, const char* bytes, int32_t size) {
     if (!file_name || size < 0) return -1;
-    const std::string path = saved_path(file_name);
+    const std::string& path = saved_path(file_name);
     if (path.empty()) {
         tell_save_failure("", "no folder for saves");
         return -1;
