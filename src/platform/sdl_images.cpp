@@ -104,8 +104,9 @@ int32_t load_from_disk(const char* file_name) {
 }
 
 // Picks the texture and sets its blend state for one draw; nullptr when the
-// draw would show nothing.
-SDL_Texture* prepare(const Image& image, int32_t transparent) {
+// draw would show nothing. `opaque`, when given, tells whether the draw
+// replaces the pixels under it.
+SDL_Texture* prepare(const Image& image, int32_t transparent, bool* opaque = nullptr) {
     SDL_Texture* texture = transparent ? image.texture : image.opaque;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Uint8 alpha = 255;
@@ -118,6 +119,7 @@ SDL_Texture* prepare(const Image& image, int32_t transparent) {
     }
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureAlphaMod(texture, alpha);
+    if (opaque) *opaque = mode == SDL_BLENDMODE_NONE;
     return texture;
 }
 
@@ -135,11 +137,11 @@ int32_t platform_load_image(const char* file_name) {
 void draw_image_now(int32_t x, int32_t y, int32_t image, int32_t transparent) {
     const Image* img = image_of(image);
     if (!img || !sdl.started) return;
-    SDL_Texture* texture = prepare(*img, transparent);
+    bool opaque = false;
+    SDL_Texture* texture = prepare(*img, transparent, &opaque);
     if (!texture) return;
-    bool covers_picture = !transparent && sdl.blend_mode != BLEND_ADDITIVE && x <= 0 && y <= 0 &&
-                          x + img->width >= picture_width && y + img->height >= picture_height;
-    prepare_draw(covers_picture);
+    prepare_draw(opaque && x <= 0 && y <= 0 && x + img->width >= picture_width &&
+                 y + img->height >= picture_height);
     SDL_Rect source{0, 0, img->width, img->height};
     SDL_Rect target{x, y, img->width, img->height};
     SDL_RenderCopy(sdl.renderer, texture, &source, &target);
