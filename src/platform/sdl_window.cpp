@@ -207,14 +207,18 @@ void prepare_draw(bool covers) {
     SDL_RenderClear(sdl.renderer);
 }
 
+// Draws what the frame has asked for so far; a frame without a draw shows
+// cleared.
+static void draw_frame_so_far() {
+    draw_recorded();
+    prepare_draw();
+}
+
 void platform_present() {
     if (!sdl.started) return;
     choose_target();
     bool kept = sdl.into_window && frame_unchanged(sdl.window_has_frame && !sdl.window_disturbed);
-    if (!kept) {
-        draw_recorded();
-        prepare_draw(); // a frame without a draw shows cleared
-    }
+    if (!kept) draw_frame_so_far();
     if (!sdl.into_window) put_picture_in_window(drawn_picture());
     if (!pacing.paced) {
         SDL_RenderPresent(sdl.renderer);
@@ -631,8 +635,7 @@ int32_t platform_random(int32_t n) {
 
 int platform_read_frame(uint32_t* pixels) {
     if (!sdl.started || !pixels) return -1;
-    draw_recorded();
-    prepare_draw();
+    draw_frame_so_far();
     SDL_Rect area{0, 0, picture_width, picture_height};
     return SDL_RenderReadPixels(sdl.renderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels,
                                 picture_width * 4) == 0
