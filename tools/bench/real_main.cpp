@@ -34,6 +34,11 @@ namespace {
 const int picture_width = 600, picture_height = 400;
 const int startup_runs = 10;
 
+// The targets the rows are held to.
+const double startup_target_ms = 250;      // exec -> first present, software renderer, median
+const double title_ratio_target = 1.15;    // the game's CPU at the title over the minimal loop's
+const double worst_frame_target_us = 4000; // a whole worst-case frame, median
+
 struct Spans {
     double settle_s = 2, cpu_s = 10, intervals_s = 60;
 } span;
@@ -390,8 +395,9 @@ void measure_startup(const std::string& renderer) {
             "(none set)", "", load.text());
     bool software = renderer == "software";
     add_row("exec -> first present" + runs, text("median %.0f ms, min %.0f ms", p.median, p.min),
-            software ? "< 250 ms median" : "(none set)",
-            software ? (p.count && p.median < 250 ? "met" : "NOT met") : "", load.text());
+            software ? text("< %.0f ms median", startup_target_ms) : "(none set)",
+            software ? (p.count && p.median < startup_target_ms ? "met" : "NOT met") : "",
+            load.text());
     add_row("   CPU used by then, every thread",
             text("median %.0f ms, min %.0f ms", c.median, c.min), "(none set)");
 
@@ -492,7 +498,8 @@ std::string median_and_range(const std::vector<double>& v, const char* unit) {
     return text("median %.2f", s.median) + unit + text(" (%.2f to %.2f)", s.min, s.max);
 }
 
-void add_pair(const std::string& figure, const Pair& pair, const char* target) {
+// `ratio_target` 0: the ratio has no target.
+void add_pair(const std::string& figure, const Pair& pair, double ratio_target) {
     if (pair.ratio.empty()) {
         add_row(figure, "not measured (no loop window)");
         return;
@@ -503,11 +510,12 @@ void add_pair(const std::string& figure, const Pair& pair, const char* target) {
     add_row("   minimal sleep-paced loop, same picture, same spans",
             median_and_range(pair.loop, " %"));
     double ratio = stats_of(pair.ratio).median;
-    bool has_target = std::strcmp(target, "(none set)") != 0;
-    add_row("   ratio game / loop, span by span", median_and_range(pair.ratio, " x"), target,
-            !has_target     ? ""
-            : ratio <= 1.15 ? "met"
-                            : "NOT met");
+    bool has_target = ratio_target > 0;
+    add_row("   ratio game / loop, span by span", median_and_range(pair.ratio, " x"),
+            has_target ? text("<= %.2f x", ratio_target) : "(none set)",
+            !has_target             ? ""
+            : ratio <= ratio_target ? "met"
+                                    : "NOT met");
 }
 
 // The real game at the title, then in stage 1, each beside the minimal loop
@@ -531,7 +539,7 @@ void measure_cpu() {
     sleep_s(span.settle_s);
     Picture shot;
     if (grab(window, &shot)) save_ppm(shot, title_ppm);
-    add_pair(cpu + ", title", side_by_side(game, window, title_ppm), "<= 1.15 x");
+    add_pair(cpu + ", title", side_by_side(game, window, title_ppm), title_ratio_target);
     if (!start_stage_one(window)) {
         add_row(cpu + ", stage 1", "no play screen after Z");
         stop(game);
@@ -539,7 +547,7 @@ void measure_cpu() {
     }
     sleep_s(0.5);
     if (grab(window, &shot)) save_ppm(shot, play_ppm);
-    add_pair(cpu + ", stage 1", side_by_side(game, window, play_ppm), "(none set)");
+    add_pair(cpu + ", stage 1", side_by_side(game, window, play_ppm), 0);
     add_row(text("resident memory after %.0f s of stage 1",
                  span.settle_s + cpu_spans * span.cpu_s + 0.5),
             text("%.1f MiB", resident_mib(game)), "(none set)");
@@ -610,7 +618,8 @@ void measure_worst_frames() {
         std::string figure = std::string("worst-case frame, ") + renderer + " renderer";
         if (std::sscanf(out.c_str(), "worst_frame_us %lf %lf %*d %63s", &median, &min, name) == 3)
             add_row(figure + " (" + name + ")", text("median %.0f us, min %.0f us", median, min),
-                    "< 4000 us median", median < 4000 ? "met" : "NOT met", load.text());
+                    text("< %.0f us median", worst_frame_target_us),
+                    median < worst_frame_target_us ? "met" : "NOT met", load.text());
         else
             add_row(figure, "not measured: " + out.substr(0, out.find('\n')));
     }
