@@ -54,11 +54,8 @@ DrawList list;
 DrawCommand& next_command(DrawKind kind) {
     if (list.made == list.making.size()) list.making.emplace_back();
     DrawCommand& command = list.making[list.made++];
-    std::string text = std::move(command.text);
-    text.clear();
-    command = DrawCommand{};
-    command.kind = kind;
-    command.text = std::move(text);
+    command.text.clear(); // its storage serves the next frames' texts
+    command = DrawCommand{.kind = kind, .text = std::move(command.text)};
     return command;
 }
 
