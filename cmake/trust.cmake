@@ -76,4 +76,11 @@ set_tests_properties(e2e_window PROPERTIES TIMEOUT 600)
 if(BRICKWALK_SANITIZE)
   set_tests_properties(e2e_window PROPERTIES ENVIRONMENT
     "GAME_WRAPPER=${CMAKE_SOURCE_DIR}/tools/sanitize/keep_gl_driver.sh")
+  # Two hundred starts to the first window with no session bus: a start-up
+  # that can hang (a fork inside SDL_Init beside a thread of ours) shows here.
+  add_test(NAME e2e_starts
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/start_loop.sh $<TARGET_FILE:brickwalk>
+                   ${CMAKE_SOURCE_DIR} 200)
+  set_tests_properties(e2e_starts PROPERTIES TIMEOUT 1500 ENVIRONMENT
+    "GAME_WRAPPER=${CMAKE_SOURCE_DIR}/tools/sanitize/keep_gl_driver.sh")
 endif()

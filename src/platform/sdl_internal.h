@@ -60,7 +60,7 @@ template <typename T> using NameMap = std::unordered_map<std::string, T, NameHas
 // Each concern opens and closes its own part; platform_start and
 // platform_end call these in order.
 void images_close();
-void text_prepare(); // starts the font lookup; text_open takes its answer
+void text_find_font(); // asks fontconfig for the font; text_open opens it
 bool text_open();
 void text_close();
 void sound_open();

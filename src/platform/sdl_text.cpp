@@ -9,10 +9,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <future>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -84,7 +82,7 @@ FontChoice choose_font() {
     return choice;
 }
 
-std::future<FontChoice> font_choice; // started by text_prepare, taken by text_open
+FontChoice font_choice; // found by text_find_font, opened by text_open
 
 void drop_cache() {
     for (CachedText& entry : cache) {
@@ -124,18 +122,14 @@ const CachedText* rendered(std::string_view text, uint32_t colour) {
 
 } // namespace
 
-// fontconfig reads its whole configuration and font cache to answer, about
-// as long as SDL takes to reach the display: the two run side by side.
-void text_prepare() {
-    try {
-        font_choice = std::async(std::launch::async, choose_font);
-    } catch (const std::system_error&) {
-        font_choice = {}; // no thread to spare: text_open looks the font up itself
-    }
+// fontconfig reads its whole configuration and font cache to answer. It runs
+// on the game's only thread: see platform_start for why not beside SDL_Init.
+void text_find_font() {
+    font_choice = choose_font();
 }
 
 bool text_open() {
-    FontChoice choice = font_choice.valid() ? font_choice.get() : choose_font();
+    const FontChoice& choice = font_choice;
     if (TTF_Init() != 0) return false;
     ttf_started = true;
     if (!choice.found) return false;

@@ -462,9 +462,14 @@ int platform_start() {
     if (sdl.started) return 0;
     sdl = SdlLayer{};
     logging_open();
-    text_prepare();
     if (!files_open()) return -1; // no window without the data to fill it
     GlProbe probe = start_gl_probe();
+    // No thread of ours may run across SDL_Init: with no session bus, libdbus
+    // forks inside it, and a child forked while another thread holds an
+    // allocator lock (the sanitizers' allocator is not made safe across fork)
+    // waits for that lock for ever, and the game for the child. So the font
+    // lookup runs here, before it, beside the GL probe's child.
+    text_find_font();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         stop_gl_probe(probe);
         std::fprintf(stderr, "brickwalk: cannot open a window: %s\n", SDL_GetError());

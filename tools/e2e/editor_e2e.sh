@@ -34,7 +34,7 @@ XVFB_PID=""
 EDITOR_PID=""
 WORK=$(mktemp -d)
 cleanup() {
-    [ -n "$EDITOR_PID" ] && kill -9 "$EDITOR_PID" 2>/dev/null
+    end_groups
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -42,6 +42,7 @@ trap cleanup EXIT
 trap "exit 1" TERM INT HUP
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/groups.sh"
 start_xvfb
 
 FAILED=0
@@ -53,8 +54,9 @@ fail() {
 WID=""
 # start_editor FILE: the editor in the repository (for the game's images) on FILE.
 start_editor() {
-    (cd "$SOURCE_DIR" && SDL_AUDIODRIVER=dummy exec "$EDITOR" "$1") >>"$WORK/editor.log" 2>&1 &
+    (cd "$SOURCE_DIR" && SDL_AUDIODRIVER=dummy in_own_group "$EDITOR" "$1") >>"$WORK/editor.log" 2>&1 &
     EDITOR_PID=$!
+    remember_group "$EDITOR_PID"
     local deadline=$((SECONDS + 20)) id
     WID=""
     while [ $SECONDS -lt $deadline ] && [ -z "$WID" ]; do
@@ -75,10 +77,11 @@ close_editor() {
     while kill -0 "$EDITOR_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
     if kill -0 "$EDITOR_PID" 2>/dev/null; then
         fail "the editor still runs 10 s after the close request"
-        kill -9 "$EDITOR_PID"
+        end_group "$EDITOR_PID"
     fi
     wait "$EDITOR_PID"
     local status=$?
+    end_group "$EDITOR_PID" # the depth probe, should it outlive the editor
     EDITOR_PID=""
     [ "$status" -eq 0 ] || fail "editor exit status $status"
 }

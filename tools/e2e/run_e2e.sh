@@ -73,7 +73,7 @@ WORK=""
 PRIVATE_XVFB="" # a scenario's own screen, see private_screen
 WM_PID=""
 cleanup() {
-    [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+    end_groups
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$PRIVATE_XVFB" ] && kill "$PRIVATE_XVFB" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
@@ -83,6 +83,7 @@ trap cleanup EXIT
 trap "exit 1" TERM INT HUP
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/groups.sh"
 
 # ---- per-scenario state ----
 SCENARIO=""
@@ -167,8 +168,9 @@ find_window() {
 # window. Saves that do not go beside the data stay in $WORK/xdg.
 start_game() {
     (cd "${GAME_DIR:-$WORK}" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy \
-        exec "$@" $GAME_WRAPPER "${GAME_BIN:-$BRICKWALK}") >"$SHOTS/game.log" 2>&1 &
+        in_own_group "$@" $GAME_WRAPPER "${GAME_BIN:-$BRICKWALK}") >"$SHOTS/game.log" 2>&1 &
     GAME_PID=$!
+    remember_group "$GAME_PID"
     if ! find_window; then
         fail "no ${WINDOW_WIDTH}x$WINDOW_HEIGHT window appeared"
         return 1
@@ -188,7 +190,7 @@ close_game() {
     while kill -0 "$GAME_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
     if kill -0 "$GAME_PID" 2>/dev/null; then
         fail "still running 10 s after the close request"
-        kill -9 "$GAME_PID" 2>/dev/null
+        end_group "$GAME_PID"
         wait "$GAME_PID" 2>/dev/null
         GAME_PID=""
         return
@@ -349,9 +351,10 @@ scenario_elsewhere() {
 missing_case() {
     local dir=$1 start=$SECONDS started_ns
     started_ns=$(date +%s%N)
-    (cd "$dir" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy exec "$WORK/bin/brickwalk") \
+    (cd "$dir" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy in_own_group "$WORK/bin/brickwalk") \
         >"$SHOTS/game.log" 2>"$SHOTS/stderr.log" &
     GAME_PID=$!
+    remember_group "$GAME_PID"
     local boxes=0 id
     while kill -0 "$GAME_PID" 2>/dev/null && [ $((SECONDS - start)) -lt 5 ]; do
         # SDL's message box carries no process id and a UTF-8 title that
@@ -364,7 +367,7 @@ missing_case() {
     done
     if kill -0 "$GAME_PID" 2>/dev/null; then
         fail "still running 5 s after start in $dir"
-        kill -9 "$GAME_PID" 2>/dev/null
+        end_group "$GAME_PID"
         wait "$GAME_PID" 2>/dev/null
         GAME_PID=""
         return
@@ -650,10 +653,11 @@ for SCENARIO in "${SCENARIOS[@]}"; do
         "scenario_$SCENARIO"
     fi
     if [ -n "$GAME_PID" ]; then
-        kill -9 "$GAME_PID" 2>/dev/null
+        end_group "$GAME_PID"
         wait "$GAME_PID" 2>/dev/null
         GAME_PID=""
     fi
+    end_groups # whatever the scenario's games left behind
     chmod -R u+w "$WORK" 2>/dev/null
     rm -rf "$WORK"
     WORK=""
