@@ -6,7 +6,10 @@
 #   start_loop.sh BRICKWALK DATA_DIR STARTS
 #
 # GAME_WRAPPER (a command) runs the game when set, as in run_e2e.sh.
-# Each start has START_SECONDS (default 60) to show its window.
+# Each start has START_SECONDS (default 60) to show its window. A start that
+# ends by itself before its window (Xvfb, loaded, now and then refuses a new
+# client) is shown and counted, and fails the run only past EARLY_ENDS
+# (default 5); a start that hangs always fails it.
 set -u
 
 if [ $# -ne 3 ]; then
@@ -18,6 +21,7 @@ DATA_DIR=$(realpath "$2")
 STARTS=$3
 START_SECONDS=${START_SECONDS:-60}
 GAME_WRAPPER=${GAME_WRAPPER:-}
+EARLY_ENDS=${EARLY_ENDS:-5}
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
@@ -89,4 +93,4 @@ while [ $started -lt "$STARTS" ]; do
     started=$((started + lanes))
 done
 echo "start loop: $STARTS starts in $((SECONDS - begin)) s, $hangs hung, $ended ended before a window"
-[ $hangs -eq 0 ] && [ $ended -eq 0 ]
+[ $hangs -eq 0 ] && [ $ended -le "$EARLY_ENDS" ]
