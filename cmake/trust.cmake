@@ -36,6 +36,13 @@ if(BRICKWALK_FUZZ)
   return()
 endif()
 
+# --help, --version and a refused option, for each program.
+if(TARGET brickwalk-edit)
+  add_test(NAME command_lines
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/e2e/command_line.sh $<TARGET_FILE:brickwalk>
+                   $<TARGET_FILE:brickwalk-edit>)
+endif()
+
 # Headless random-input soak over the real frame loop and the platform double.
 add_executable(soak tools/soak/soak.cpp)
 target_link_libraries(soak PRIVATE brickwalk_game brickwalk_fake_platform)

@@ -39,13 +39,16 @@ endforeach()
 # time stamp, so the package is the same on every build).
 # The man page names the installed data folder of this prefix.
 configure_file(${BRICKWALK_DIST}/brickwalk.6.in ${CMAKE_BINARY_DIR}/brickwalk.6 @ONLY)
+configure_file(${BRICKWALK_DIST}/brickwalk-edit.6.in ${CMAKE_BINARY_DIR}/brickwalk-edit.6 @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRICKWALK_DIST}/changelog)
-foreach(source ${CMAKE_BINARY_DIR}/brickwalk.6 ${BRICKWALK_DIST}/changelog)
+foreach(source ${CMAKE_BINARY_DIR}/brickwalk.6 ${CMAKE_BINARY_DIR}/brickwalk-edit.6
+               ${BRICKWALK_DIST}/changelog)
   get_filename_component(name ${source} NAME)
   execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${CMAKE_BINARY_DIR}/${name}.gz
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/brickwalk.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/brickwalk.6.gz ${CMAKE_BINARY_DIR}/brickwalk-edit.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${BRICKWALK_DIST}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

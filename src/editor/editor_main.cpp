@@ -1,31 +1,43 @@
 // brickwalk-edit FILE: the stage editor, in a window like the game's.
 #include "content/content.h"
+#include "core/command_line.h"
 #include "editor/editor.h"
 #include "platform/platform.h"
 #include "platform/platform_editor.h"
 
 #include <cstdio>
+#include <vector>
+
+static const ProgramHelp EDITOR_HELP = {
+    "brickwalk-edit",
+    "[--help] [--version] [--] STAGE_FILE",
+    "The stage editor of Brickwalk, in a window like the game's.\n"
+    "STAGE_FILE is a stage file of the game (date/stages/brocksN.txt) or a\n"
+    "stage source (tools/stages/src/stageNN.txt); a file that is not there\n"
+    "starts as an empty board. Keys: see brickwalk-edit(6).\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "  --         what follows is a file name, even if it starts with '-'\n",
+};
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr,
-                     "usage: %s STAGE_FILE\n"
-                     "  a stage file (date/stages/brocksN.txt) or a stage source\n"
-                     "  (tools/stages/src/stageNN.txt); a missing file starts empty\n",
-                     argv[0]);
-        return 2;
-    }
+    std::vector<const char*> operands;
+    int status = read_command_line(argc, argv, EDITOR_HELP, &operands);
+    if (status != KEEP_RUNNING) return status;
+    if (operands.size() != 1) return refuse_command_line(EDITOR_HELP, "takes one stage file");
+    const char* file = operands[0];
     static Editor editor; // the saved record inside is large
     game_state_init();
     if (platform_start() == -1) {
-        std::fprintf(stderr, "%s: the window could not open\n", argv[0]);
+        std::fprintf(stderr, "%s: the window could not open\n", EDITOR_HELP.name);
         return 1;
     }
     platform_editor_input_start();
     load_assets();
-    if (!editor_start(&editor, argv[1])) {
+    if (!editor_start(&editor, file)) {
         platform_end();
-        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, "%s: cannot read %s\n", EDITOR_HELP.name, file);
         return 1;
     }
     while (platform_process_messages() == 0) {

@@ -32,7 +32,13 @@ static char save_bytes[TEXT_FILE_LIMIT];
 
 void read_save_file() {
     int32_t size = platform_read_saved_file(SAVE_FILE, save_bytes, TEXT_FILE_LIMIT);
-    if (size < 0) return; // no save yet: nothing read
+    if (size < 0) {
+        // No save to open: nothing is read, but continuing must not start the
+        // empty stage 0 and cost a life, so the continue line offers stage 1.
+        // A save that holds 0 or less still reads as it says.
+        if (game.continue_stage < FIRST_STAGE) game.continue_stage = FIRST_STAGE;
+        return;
+    }
     read_save_text(save_bytes, size_t(size));
 }
 

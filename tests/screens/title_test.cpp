@@ -88,7 +88,7 @@ TEST_F(TitleTest, SaveFileAtProgramStartDecidesArrowAndLines) {
         const char* continue_line;
         const char* hi_line;
     } cases[] = {
-        {nullptr, 0, "Countinue 0面から", "HiScore 0点"},
+        {nullptr, 0, "Countinue 1面から", "HiScore 0点"}, // nothing to continue: stage 1
         {"0,0", 0, "Countinue 0面から", "HiScore 0点"},
         {"1500,25", 1, "Countinue 20面から", "HiScore 1500点"},
         {"1500", 0, "Countinue 0面から", "HiScore 1500点"},
@@ -236,6 +236,27 @@ TEST_F(TitleTest, ContinueResetsTheGameAndTakesTheSavedStage) {
     // The reset set up stage 1; stage 7 waits for the ready screen's confirm.
     EXPECT_EQ(game.board[0][0].kind, Wall);
     EXPECT_EQ(fake.of(FakeOp::PlayMusic).size(), 1u);
+}
+
+// Without a save, continuing starts stage 1 with every life, as a new game
+// does; continuing "stage 0" would start an empty board and lose a life.
+// Progress made since the program started stays offered when the save
+// cannot be read back (a folder where saves fail).
+TEST_F(TitleTest, WithoutASaveContinueStartsStageOne) {
+    folder.write("date/stages/brocks1.txt", "17");
+    frame(PAD_DOWN);
+    EXPECT_EQ(text_at(230).text, "Countinue 1面から");
+    frame(PAD_CONFIRM);
+    EXPECT_EQ(game.phase, Ready);
+    EXPECT_EQ(game.stage, 1);
+    EXPECT_EQ(game.lives, 3);
+    EXPECT_FALSE(folder.exists("date/save.dat")); // the title never writes
+
+    program_start();
+    game.continue_stage = 6; // reached in this run; the save was never written
+    frame(0);
+    EXPECT_EQ(text_at(230).text, "Countinue 6面から");
+    EXPECT_EQ(game.title_cursor, 1);
 }
 
 TEST_F(TitleTest, ContinueUsesTheLimitedStage) {

@@ -62,6 +62,7 @@ expected=$(
         echo "usr/share/icons/hicolor/48x48/apps/$APP_ID.png"
         echo "usr/share/icons/hicolor/256x256/apps/$APP_ID.png"
         echo "usr/share/man/man6/brickwalk.6.gz"
+        echo "usr/share/man/man6/brickwalk-edit.6.gz"
         echo "usr/share/doc/brickwalk/copyright"
         echo "usr/share/doc/brickwalk/changelog.gz"
     } | sort
@@ -98,6 +99,12 @@ if [ -f "$ROOT/$BIN" ]; then
     elif [ $status -ne 1 ] || ! grep -q "/${DATA%/date}" <<<"$out"; then
         fail "$BIN without data: status $status, expected 1 and /${DATA%/date} named among the folders tried: $out"
     fi
+fi
+
+# Both programs answer --help and --version, and refuse an unknown option.
+if [ -f "$ROOT/$BIN" ] && [ -f "$ROOT/$BIN-edit" ]; then
+    bash "$SOURCE_DIR/tools/e2e/command_line.sh" "$ROOT/$BIN" "$ROOT/$BIN-edit" ||
+        fail "the programs' command lines"
 fi
 
 # ---- desktop entry and icons ----
