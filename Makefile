@@ -20,7 +20,7 @@ PACKAGES = $(PACKAGE_PACKAGES) \
   xvfb xdotool imagemagick x11-utils libx11-dev util-linux zlib1g-dev evilwm \
   lintian desktop-file-utils appstream
 
-.PHONY: deps deps-run deps-package print-run-packages build build-game run test clean \
+.PHONY: deps deps-run deps-package print-run-packages build build-game run editor test clean \
   format art bench install package check-package
 
 # install_missing LIST: installs the packages of LIST that are not installed yet.
@@ -70,6 +70,11 @@ build-game: deps-run
 
 run: build-game
 	./$(BUILD)/brickwalk
+
+# The stage editor beside the game (build/brickwalk-edit).
+editor: deps-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target brickwalk-edit
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
