@@ -99,7 +99,7 @@ int compare_pictures(const fs::path& made_dir, const fs::path& committed_dir) {
 TEST(Regenerate, PicturesArePixelForPixelTheCommittedOnes) {
     fs::path dir = scratch() / "art";
     ASSERT_EQ(run(std::string(GENERATE_ART) + " " + dir.string()), 0);
-    EXPECT_EQ(compare_pictures(dir, "date"), 48);
+    EXPECT_EQ(compare_pictures(dir, "date"), 49);
 }
 
 TEST(Regenerate, DesktopIconsArePixelForPixelTheCommittedOnes) {

@@ -860,18 +860,23 @@ Canvas desktop_icon(int size, int hero_scale, int brick_scale, int courses) {
     return c;
 }
 
-// The desktop icon at the sizes the desktop asks for most.
+// The desktop icon at the sizes the desktop asks for most; the first is
+// also the window's own icon.
+struct IconSize {
+    const char* name;
+    int size, hero_scale, brick_scale, courses;
+};
+const IconSize icon_sizes[] = {{"brickwalk-48.png", 48, 2, 1, 1},
+                               {"brickwalk-256.png", 256, 10, 3, 2}};
+
+Canvas icon_at(const IconSize& s) {
+    return desktop_icon(s.size, s.hero_scale, s.brick_scale, s.courses);
+}
+
 int write_icons(const std::string& out) {
-    struct IconSize {
-        const char* name;
-        int size, hero_scale, brick_scale, courses;
-    };
-    static const IconSize sizes[] = {{"brickwalk-48.png", 48, 2, 1, 1},
-                                     {"brickwalk-256.png", 256, 10, 3, 2}};
     int failures = 0;
-    for (const IconSize& s : sizes)
-        if (!save_png(desktop_icon(s.size, s.hero_scale, s.brick_scale, s.courses),
-                      out + "/" + s.name)) {
+    for (const IconSize& s : icon_sizes)
+        if (!save_png(icon_at(s), out + "/" + s.name)) {
             std::fprintf(stderr, "cannot write %s/%s: %s\n", out.c_str(), s.name, SDL_GetError());
             ++failures;
         }
@@ -908,6 +913,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
+    write("icon.png", icon_at(icon_sizes[0])); // the window's icon
     // Cells.
     write("brock.png", brick());
     write("brock2.png", hard_brick());
