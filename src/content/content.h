@@ -1,7 +1,7 @@
 // Start-up assets and stage files.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <cstddef>
 #include <cstdint>

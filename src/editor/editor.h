@@ -3,7 +3,7 @@
 // The game's record is only borrowed for drawing and play-testing.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <cstdint>
 #include <string>

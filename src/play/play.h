@@ -1,7 +1,7 @@
 // The play rules.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 constexpr int32_t FLIP_CHARGE_FULL = 20; // a flip, and a stop or go click, need this much
 constexpr int32_t TRIGGER_WAIT = 100;    // trigger_timer must be above this for a rotator or switch

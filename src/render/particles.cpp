@@ -2,8 +2,8 @@
 // draws each particle in use.
 #include "render/render.h"
 
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "content/content.h"
+#include "core/game_state.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "fake_platform.h"
 #include "render/render.h"
 #include "platform/file_path.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

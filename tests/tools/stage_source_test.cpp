@@ -2,7 +2,7 @@
 // generated file, and the mistakes a stage author makes that it must refuse.
 #include "stage_source.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <gtest/gtest.h>
 

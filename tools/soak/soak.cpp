@@ -8,9 +8,9 @@
 //
 // Exit status 0 when every frame passed and the run saw play, a miss and a
 // game over; 1 on the first broken invariant (printed with the frame).
+#include "core/game_state.h"
 #include "fake_platform.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 #include <cmath>

@@ -7,11 +7,11 @@
 // Run it from the repository root (the art lies under date/). Under the dummy
 // SDL drivers no window appears: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
 #include "content/content.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "render/render.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -17,8 +17,8 @@
 #include "stage_play.h"
 #include "stage_source.h"
 
+#include "core/game_state.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
 
 #include <sys/mman.h>
 #include <sys/wait.h>

@@ -7,7 +7,7 @@
 
 #include "stage_source.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <functional>
 #include <string>

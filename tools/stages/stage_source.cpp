@@ -1,6 +1,6 @@
 #include "stage_source.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "stage_play.h"
 #include "stage_source.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <algorithm>
 #include <chrono>
