@@ -10,6 +10,8 @@
 void load_assets(); // every start-up image and sound, in the fixed order
 
 // --- stage.cpp ---
+constexpr int32_t STAGE_CLOCK = 50; // the clock's units at stage setup
+
 void load_stage(); // sets up the board for game.stage from its stage file
 // The same set-up with `text` (`size` bytes, need not end in a NUL) standing
 // for the contents of the stage file; nullptr stands for a file that could

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-constexpr int32_t STARTING_LIVES = 3; // 0 is the last life
 static const char* const TITLE_MUSIC = "date\\snow4.mid";
 
 static void start_game() {

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
+#include "play/bursts.h"
 #include "play/play.h"
 #include "render/render.h"
 

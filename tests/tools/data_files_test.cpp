@@ -2,7 +2,7 @@
 // decodes, has the size its drawing needs, and is fit for the way it is drawn.
 #include "content/content.h"
 #include "fake_platform.h"
-#include "render/render.h"
+#include "play/bursts.h"
 #include "platform/file_path.h"
 #include "core/game_state.h"
 
