@@ -1,4 +1,7 @@
-// Start-up assets and stage files.
+// Start-up assets and stage files. The stage formats the editor and the
+// tools share have their own headers: stage_format.h (legend, file names,
+// the stage file's text), stage_source.h (readable sources) and solution.h
+// (solutions and how they are played).
 #pragma once
 
 #include "core/game_state.h"
