@@ -5,7 +5,7 @@ file(GLOB EDITOR_SOURCES CONFIGURE_DEPENDS src/editor/*.cpp)
 list(FILTER EDITOR_SOURCES EXCLUDE REGEX "src/editor/editor_main\\.cpp$")
 add_library(brickwalk_editor STATIC ${EDITOR_SOURCES})
 target_include_directories(brickwalk_editor PUBLIC src)
-target_link_libraries(brickwalk_editor PUBLIC brickwalk_game brickwalk_stage_source)
+target_link_libraries(brickwalk_editor PUBLIC brickwalk_game)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editor/editor_main.cpp)
   add_executable(brickwalk-edit src/editor/editor_main.cpp)

@@ -2,26 +2,24 @@
 # the verifier that plays every stage's solution through the real frame loop,
 # and the preview renderer.
 
-# The source's legend and parser work on text and also serve the stage
-# editor, which the game's own build installs.
-add_library(brickwalk_stage_source STATIC tools/stages/stage_source.cpp)
-target_include_directories(brickwalk_stage_source PUBLIC tools/stages PRIVATE src)
-
 # Tests and developer tools only.
 if(NOT BRICKWALK_TESTS)
   return()
 endif()
 
-# The tools read sources straight from disk.
-target_sources(brickwalk_stage_source PRIVATE tools/stages/stage_source_file.cpp)
+# The tools read sources and stage files straight from disk; the format
+# itself is the game's (src/content/), which the editor shares.
+add_library(brickwalk_stage_files STATIC tools/stages/stage_source_file.cpp)
+target_include_directories(brickwalk_stage_files PUBLIC tools/stages)
+target_link_libraries(brickwalk_stage_files PUBLIC brickwalk_game)
 
 add_executable(make_stages tools/stages/make_stages.cpp)
-target_link_libraries(make_stages PRIVATE brickwalk_stage_source)
+target_link_libraries(make_stages PRIVATE brickwalk_stage_files)
 
 # Playing stages headless through the real frame loop, shared by the verifier
 # and the depth probe.
 add_library(brickwalk_stage_play STATIC tools/stages/stage_play.cpp)
-target_link_libraries(brickwalk_stage_play PUBLIC brickwalk_stage_source brickwalk_game
+target_link_libraries(brickwalk_stage_play PUBLIC brickwalk_stage_files brickwalk_game
                       brickwalk_fake_platform)
 
 add_executable(verify_stages tools/stages/verify_stages.cpp)
@@ -33,8 +31,7 @@ target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
 # across files (twice as fast); the rules are the same code.
 if(BRICKWALK_TOOLS)
   add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
-                              tools/stages/stage_source.cpp tools/stages/stage_source_file.cpp
-                              tests/platform/fake_platform.cpp
+                              tools/stages/stage_source_file.cpp tests/platform/fake_platform.cpp
                               ${GAME_SOURCES})
   target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
   target_link_libraries(probe_stages PRIVATE brickwalk_paths)
@@ -61,7 +58,7 @@ add_test(NAME stage_solutions_in_one_game COMMAND verify_stages --chain
 
 # The stage source reader and the file layout it writes.
 add_executable(stage_source_test tests/tools/stage_source_test.cpp)
-target_link_libraries(stage_source_test PRIVATE brickwalk_stage_source brickwalk_game
+target_link_libraries(stage_source_test PRIVATE brickwalk_stage_files brickwalk_game
                       GTest::gtest GTest::gtest_main)
 add_test(NAME stage_source_test COMMAND stage_source_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fake_platform.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "fake_platform.h"
 
 #include <gtest/gtest.h>

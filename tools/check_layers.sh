@@ -71,7 +71,7 @@ self_test() {
     plant clean "" ""
     expect "a clean tree" 0
     local -a cases=(
-        'platform/sdl_x.cpp|#include "shell/game_state.h"'
+        'platform/sdl_x.cpp|#include "core/game_state.h"'
         'platform/sdl_x.cpp|# include "play/play.h"'
         'play/rule.cpp|#include <SDL.h>'
         'play/rule.cpp|#include "SDL_image.h"'

@@ -1,7 +1,7 @@
 #include "content/content.h"
 
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 
 // Start-up loads, in the order they run; each result goes straight into its
 // place in the game record.

@@ -1,7 +1,10 @@
-// Start-up assets and stage files.
+// Start-up assets and stage files. The stage formats the editor and the
+// tools share have their own headers: stage_format.h (legend, file names,
+// the stage file's text), stage_source.h (readable sources) and solution.h
+// (solutions and how they are played).
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +13,8 @@
 void load_assets(); // every start-up image and sound, in the fixed order
 
 // --- stage.cpp ---
+constexpr int32_t STAGE_CLOCK = 50; // the clock's units at stage setup
+
 void load_stage(); // sets up the board for game.stage from its stage file
 // The same set-up with `text` (`size` bytes, need not end in a NUL) standing
 // for the contents of the stage file; nullptr stands for a file that could

@@ -1,15 +1,15 @@
 #include "content/content.h"
 
+#include "content/stage_format.h"
+#include "core/game_state.h"
+#include "core/text_reader.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/text_reader.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 constexpr int STAGE_AFTER_LAST = LAST_STAGE + 1; // reached by clearing the last stage: game over
-constexpr int STAGE_CLOCK = 50;
 
 static const struct {
     int32_t code;
@@ -160,7 +160,7 @@ void load_stage() {
         set_up_stage(nullptr, 0); // no file for this number
         return;
     }
-    std::string name = "date\\stages\\brocks" + std::to_string(game.stage) + ".txt";
+    std::string name = "date\\stages\\" + stage_file_name(game.stage);
     std::vector<char> bytes(TEXT_FILE_LIMIT);
     int32_t size = platform_read_file(name.c_str(), bytes.data(), TEXT_FILE_LIMIT);
     set_up_stage(size < 0 ? nullptr : bytes.data(), size < 0 ? 0 : size_t(size));

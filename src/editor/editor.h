@@ -3,7 +3,8 @@
 // The game's record is only borrowed for drawing and play-testing.
 #pragma once
 
-#include "shell/game_state.h"
+#include "content/solution.h"
+#include "core/game_state.h"
 
 #include <cstdint>
 #include <string>
@@ -74,20 +75,16 @@ std::string document_bytes(const StageDocument* doc);
 int document_save(StageDocument* doc);
 // The stage number the file's name gives (brocks7.txt, stage07.txt), else 0.
 int document_stage_number(const StageDocument* doc);
-// The game's stage file text for the board: 20 lines, line c holding column c.
-std::string board_file_text(const int32_t cells[BOARD_SIZE][BOARD_SIZE]);
+// The stage the board is played as: its own number when the game has such a
+// stage, else the first.
+int document_play_stage(const StageDocument* doc);
 // A complete stage source for the board, for tools that read sources.
 std::string board_source_text(const StageDocument* doc);
+// The path without the ending of its file's name ("a/stage07.txt" gives
+// "a/stage07"), for files written beside it.
+std::string path_without_ending(const std::string& path);
 
 // --- editor_playtest.cpp: playing the edited board with the game's rules ---
-
-// One frame of play-test input, as the stage verifier will replay it.
-struct PlayInput {
-    bool left = false, right = false;
-    bool on_player = false; // left: on the walker, else on cell (col, row)
-    int col = 0, row = 0;
-    bool operator==(const PlayInput&) const = default;
-};
 
 struct PlayTest {
     GameState fresh;               // the record after start-up, before any stage
@@ -102,18 +99,9 @@ void play_test_keep_fresh_state(PlayTest* test);
 // way the game enters a stage from the title's continue line and the ready
 // screen (without writing the save file).
 void play_test_set_up(PlayTest* test, const int32_t cells[BOARD_SIZE][BOARD_SIZE]);
-// The pointer and buttons as the game will see them this frame: a left
-// button over the walker goes to the walker's centre, over a cell to the
-// cell's centre, and with no left button the pointer rests off the board.
-PlayInput play_input_from_pointer(int32_t x, int32_t y, int32_t buttons);
-void play_input_pointer(const PlayInput& input, int32_t* x, int32_t* y, int32_t* buttons);
-enum class PlayResult { Playing, Cleared, Missed };
-// Runs one play frame with `input` (the pointer is steered to match it). A
-// life lost or the clock run out is a miss.
+// Runs one play frame with `input` (the pointer is steered to match it, as
+// play_input_pointer places it). A life lost or the clock run out is a miss.
 PlayResult play_test_frame(PlayTest* test, const PlayInput& input);
-// The recording in the solution format: runs of the same input as one line,
-// only frames with input.
-std::string play_test_solution_text(const std::vector<PlayInput>& inputs);
 
 // --- editor_screen.cpp: the window ---
 
@@ -135,6 +123,12 @@ struct Editor {
     bool quit = false;
 };
 
+// --- editor_depth.cpp: the depth meter ---
+
+// Starts the stages probe on the board as it is, unless one is running.
+void start_depth_probe(Editor* editor);
+// Takes the probe's answer into probe_result once it has ended.
+void poll_depth_probe(Editor* editor);
 // The depth meter's line from the stages probe's output: the random
 // clicker's clean-clear rate and which single-minded players clear.
 std::string depth_summary(const std::string& probe_output, int exit_status);

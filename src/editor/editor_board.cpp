@@ -2,7 +2,7 @@
 // checks that tell a stage maker what would make the stage unplayable.
 #include "editor/editor.h"
 
-#include "stage_source.h"
+#include "content/stage_format.h"
 
 #include <algorithm>
 #include <cstdlib>

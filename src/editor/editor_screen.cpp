@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 
 #include "content/content.h"
+#include "core/angles.h"
 #include "platform/file_path.h"
 #include "platform/platform.h"
 #include "platform/platform_editor.h"
@@ -11,8 +12,6 @@
 #include "render/render.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -26,10 +25,6 @@ constexpr int32_t LINE_PIXELS = 18;
 constexpr size_t PANEL_LINE_CHARACTERS = 22; // what fits the panel's width
 constexpr int32_t PREVIEW_GLOW_STRENGTH = 90;
 constexpr int32_t SELECTED_GLOW_STRENGTH = 255;
-constexpr double HALF_TURN = 3.1415927410125732;
-// The depth meter's run: enough attempts for a rate, few enough to answer
-// within a minute beside the editor.
-constexpr const char* PROBE_ATTEMPTS = "400";
 
 int32_t palette_top_y() {
     int rows = (static_cast<int>(palette_kinds().size()) + PALETTE_COLUMNS - 1) / PALETTE_COLUMNS;
@@ -54,17 +49,12 @@ void draw_kind(int32_t kind, int32_t x, int32_t y) {
     int32_t enemy = spawn_code_image(kind, &ceiling);
     if (enemy > 0) {
         platform_draw_image_rotated(x + CELL_PIXELS / 2, y + CELL_PIXELS / 2, 1.0,
-                                    ceiling ? HALF_TURN : 0.0, enemy, 0, ceiling ? 1 : 0);
+                                    ceiling ? HALF_TURN : 0.0, enemy, DRAW_OPAQUE,
+                                    ceiling ? DRAW_MIRRORED : DRAW_UNMIRRORED);
         return;
     }
     if (kind > 0 && kind < TILE_IMAGE_COUNT && game.tile_images[kind] > 0)
-        platform_draw_image(x, y, game.tile_images[kind], 1);
-}
-
-void draw_glow(int32_t x, int32_t y, int32_t strength) {
-    platform_set_blend_mode(BLEND_ADDITIVE, strength);
-    platform_draw_image(x, y, game.img_glow, 1);
-    platform_set_blend_mode(BLEND_PLAIN, BLEND_FULL_STRENGTH);
+        platform_draw_image(x, y, game.tile_images[kind], DRAW_TRANSPARENT);
 }
 
 // Splits a sentence into lines that fit the panel.
@@ -107,17 +97,7 @@ void update_title(const Editor* editor) {
 
 // The path beside the stage file with another ending.
 std::string beside(const std::string& path, const char* ending) {
-    std::string stem = path;
-    size_t slash = stem.find_last_of('/');
-    size_t dot = stem.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        stem = stem.substr(0, dot);
-    return stem + ending;
-}
-
-int stage_number_for_play(const Editor* editor) {
-    int n = document_stage_number(&editor->doc);
-    return n >= 1 && n <= 20 ? n : 1; // the game reads stage text for stages 1..20 only
+    return path_without_ending(path) + ending;
 }
 
 // --- editing ---
@@ -128,7 +108,7 @@ void handle_pointer(Editor* editor) {
     // A press and release within one frame paints its cell all the same.
     int32_t presses = platform_take_button_presses();
     if (!editor->held_button) buttons |= presses;
-    bool on_board = x >= 0 && x < BOARD_PIXELS && y >= 0 && y < BOARD_PIXELS;
+    bool on_board = pixel_on_board(x, y);
     int col = x / CELL_PIXELS, row = y / CELL_PIXELS;
 
     if (editor->held_button && !(buttons & editor->held_button)) {
@@ -180,59 +160,12 @@ void write_preview(Editor* editor) {
     editor->drawn_revision = -1;
 }
 
-// --- the depth meter ---
-
-void start_probe(Editor* editor) {
-    if (editor->probe_child > 0) {
-        editor->message = "The depth meter is still measuring";
-        return;
-    }
-    std::string program = platform_program_folder() + "/probe_stages";
-    std::string folder = platform_make_scratch_folder();
-    int number = stage_number_for_play(editor);
-    char name[32];
-    std::snprintf(name, sizeof name, "/stage%02d.txt", number);
-    // The probe reads a source and its stage file; both come from the board.
-    StageDocument copy = editor->doc;
-    copy.path = folder + name;
-    bool ok =
-        !folder.empty() &&
-        platform_write_host_file((folder + name).c_str(), board_source_text(&copy)) == 0 &&
-        platform_write_host_file((folder + "/brocks" + std::to_string(number) + ".txt").c_str(),
-                                 board_file_text(editor->doc.cells)) == 0;
-    if (ok)
-        editor->probe_child =
-            platform_start_child(program,
-                                 {std::to_string(number), "--sources", folder, "--files", folder,
-                                  "--attempts", PROBE_ATTEMPTS, "--jobs", "1"},
-                                 folder + "/probe.txt");
-    if (!ok || editor->probe_child <= 0) {
-        platform_remove_scratch_folder(folder);
-        editor->probe_child = -1;
-        editor->message = "The depth meter needs " + program;
-        return;
-    }
-    editor->probe_folder = folder;
-    editor->probe_result = "Measuring depth...";
-}
-
-void poll_probe(Editor* editor) {
-    if (editor->probe_child <= 0) return;
-    int status = 0;
-    if (platform_child_done(editor->probe_child, &status) == 0) return;
-    std::string output;
-    platform_read_host_file((editor->probe_folder + "/probe.txt").c_str(), &output, 1 << 20);
-    editor->probe_result = depth_summary(output, status);
-    platform_remove_scratch_folder(editor->probe_folder);
-    editor->probe_child = -1;
-}
-
 // --- play-test ---
 
 void start_play_test(Editor* editor) {
     document_end_stroke(&editor->doc);
     editor->held_button = 0;
-    editor->test.stage_number = stage_number_for_play(editor);
+    editor->test.stage_number = document_play_stage(&editor->doc);
     play_test_set_up(&editor->test, editor->doc.cells);
     editor->test.misses = 0;
     editor->mode = EditorMode::PlayTesting;
@@ -288,7 +221,7 @@ void draw_panel(const Editor* editor) {
     const uint32_t black = platform_make_colour(0, 0, 0);
     const uint32_t red = platform_make_colour(200, 0, 0);
     const uint32_t blue = platform_make_colour(0, 0, 160);
-    platform_draw_image(BOARD_PIXELS, 0, game.img_status_panel, 0);
+    platform_draw_image(BOARD_PIXELS, 0, game.img_status_panel, DRAW_OPAQUE);
     int32_t y = PALETTE_Y;
     if (editor->mode == EditorMode::Editing) {
         const auto& kinds = palette_kinds();
@@ -342,7 +275,7 @@ void draw_editing(Editor* editor) {
     draw_play_screen();
     int32_t x, y, buttons;
     platform_read_real_mouse(&x, &y, &buttons);
-    if (x >= 0 && x < BOARD_PIXELS && y >= 0 && y < BOARD_PIXELS) {
+    if (pixel_on_board(x, y)) {
         int32_t cx = x / CELL_PIXELS * CELL_PIXELS, cy = y / CELL_PIXELS * CELL_PIXELS;
         draw_kind(selected_kind(editor), cx, cy);
         draw_glow(cx, cy, PREVIEW_GLOW_STRENGTH);
@@ -354,13 +287,13 @@ void draw_editing(Editor* editor) {
 bool editor_start(Editor* editor, const std::string& path) {
     if (!document_open(&editor->doc, path)) return false;
     play_test_keep_fresh_state(&editor->test);
-    editor->test.stage_number = stage_number_for_play(editor);
+    editor->test.stage_number = document_play_stage(&editor->doc);
     if (!editor->doc.existed) editor->message = "New file: an empty board";
     return true;
 }
 
 void editor_frame(Editor* editor) {
-    poll_probe(editor);
+    poll_depth_probe(editor);
     for (int32_t key; (key = platform_next_editor_key()) != KeyNone;) {
         if (key == KeyPlayTest) {
             start_play_test(editor);
@@ -390,7 +323,7 @@ void editor_frame(Editor* editor) {
         } else if (key == KeyPreview) {
             write_preview(editor);
         } else if (key == KeyDepth) {
-            start_probe(editor);
+            start_depth_probe(editor);
         }
     }
     if (editor->mode == EditorMode::Editing) {

@@ -2,8 +2,8 @@
 // of the cell under the pointer. Every edit resets click_timer, so a held
 // button repeats an edit every 11 steps; a click that edits nothing does not.
 #include "platform/platform.h"
+#include "play/bursts.h"
 #include "play/play.h"
-#include "render/render.h"
 
 namespace {
 

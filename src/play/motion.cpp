@@ -3,9 +3,9 @@
 // direction, springs, landings, head bumps, doors, and the player's flip
 // charge and gravity flip. Every step sees what the steps before it left.
 #include "platform/platform.h"
+#include "play/bursts.h"
 #include "play/play.h"
 #include "play/play_math.h"
-#include "render/render.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
 // The play rules.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 constexpr int32_t FLIP_CHARGE_FULL = 20; // a flip, and a stop or go click, need this much
 constexpr int32_t TRIGGER_WAIT = 100;    // trigger_timer must be above this for a rotator or switch
+constexpr int32_t CLICK_WAIT = 10;       // click_timer must be above this for a board edit
+constexpr int32_t SECOND_STEPS = 100;    // second_timer above this takes a unit off the clock
+constexpr int32_t CLOCK_UNIT_FRAMES = SECOND_STEPS + 1; // play steps a unit of the clock lasts
 
 // --- play_step.cpp ---
 void play_step();

@@ -1,7 +1,7 @@
 // The player's centre point, shared by the play rules.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 // The point inside the player that the cell rules look at: the sums are
 // formed in floating point, the half sizes are integer halves.

@@ -1,17 +1,15 @@
 // One frame of play. The order of the steps below is part of the game: stage
 // solutions are click sequences at exact frames.
 #include "platform/platform.h"
+#include "play/bursts.h"
 #include "play/play.h"
 #include "play/play_math.h"
-#include "render/render.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr int CLICK_WAIT = 10;    // click_timer must be above this
-constexpr int SECOND_STEPS = 100; // second_timer above this takes a unit off
-constexpr int MISS_WAIT = 100;    // miss_timer above this ends the death wait
+constexpr int MISS_WAIT = 100; // miss_timer above this ends the death wait
 
 // Frame counters that nothing resets (a clock stopped at 0, an idle trigger
 // wait, an untouched mouse) stop at the largest int instead of overflowing
@@ -43,9 +41,8 @@ MouseState read_mouse() {
 
 void click(const MouseState& mouse) {
     count_up(game.click_timer);
-    const bool on_board =
-        mouse.x >= 0 && mouse.x < BOARD_PIXELS && mouse.y >= 0 && mouse.y < BOARD_PIXELS;
-    if ((mouse.buttons & MOUSE_LEFT) && game.click_timer > CLICK_WAIT && on_board)
+    if ((mouse.buttons & MOUSE_LEFT) && game.click_timer > CLICK_WAIT &&
+        pixel_on_board(mouse.x, mouse.y))
         handle_board_click(mouse.x, mouse.y);
 }
 

@@ -1,9 +1,9 @@
 // The two colour-switch pairs. Each pair's cells move toward the look of its
 // state one cell per column per step, so rows of blocks change gradually.
 #include "platform/platform.h"
+#include "play/bursts.h"
 #include "play/play.h"
 #include "play/play_math.h"
-#include "render/render.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // with its glow, enemies, player, status panel.
 #include "render/render.h"
 
+#include "core/angles.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "play/bursts.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr double PI_APPROX = 3.1415926535;
-constexpr double PI_FLOAT = 3.1415927410125732; // pi as the nearest 32-bit float
-constexpr int32_t PLACED_BLOCK_GLOW = 40;       // peak additive strength
+constexpr int32_t PLACED_BLOCK_GLOW = 40; // peak additive strength
 constexpr int32_t GOAL_GLOW = 20;
 constexpr int TRAIL_SPREAD = 60; // side of the square a trail particle starts in
 
@@ -28,7 +28,7 @@ Pose enemy_pose(const Actor& a) {
     static const Pose table[2][2] = {
         // [ceiling][vx > 0]
         {{0, DRAW_UNMIRRORED}, {0, DRAW_MIRRORED}},
-        {{PI_FLOAT, DRAW_MIRRORED}, {PI_FLOAT, DRAW_UNMIRRORED}},
+        {{HALF_TURN, DRAW_MIRRORED}, {HALF_TURN, DRAW_UNMIRRORED}},
     };
     return table[a.ceiling == 1][a.vx > 0];
 }
@@ -39,7 +39,7 @@ Pose player_pose(const Actor& a) {
     static const Pose table[2][2] = {
         // [ceiling][vx < 0]
         {{0, DRAW_UNMIRRORED}, {0, DRAW_MIRRORED}},
-        {{PI_FLOAT, DRAW_MIRRORED}, {PI_FLOAT, DRAW_UNMIRRORED}},
+        {{HALF_TURN, DRAW_MIRRORED}, {HALF_TURN, DRAW_UNMIRRORED}},
     };
     return table[a.ceiling == 1][a.vx < 0];
 }
@@ -59,12 +59,6 @@ int32_t glow_strength(int32_t amplitude) {
     return trunc_to_int(static_cast<double>(s) * amplitude);
 }
 
-void draw_glow(int32_t x, int32_t y, int32_t amplitude) {
-    platform_set_blend_mode(BLEND_ADDITIVE, glow_strength(amplitude));
-    platform_draw_image(x, y, game.img_glow, DRAW_TRANSPARENT);
-    platform_set_blend_mode(BLEND_PLAIN, BLEND_FULL_STRENGTH);
-}
-
 void draw_board() {
     for (int c = 0; c < BOARD_SIZE; c++) {
         for (int r = 0; r < BOARD_SIZE; r++) {
@@ -75,8 +69,8 @@ void draw_board() {
             // the table lookup safe should one ever get through.
             if (kind >= 0 && kind < TILE_IMAGE_COUNT)
                 platform_draw_image(x, y, game.tile_images[kind], DRAW_TRANSPARENT);
-            if (kind == PlacedBlock) draw_glow(x, y, PLACED_BLOCK_GLOW);
-            if (kind == Goal) draw_glow(x, y, GOAL_GLOW);
+            if (kind == PlacedBlock) draw_glow(x, y, glow_strength(PLACED_BLOCK_GLOW));
+            if (kind == Goal) draw_glow(x, y, glow_strength(GOAL_GLOW));
         }
     }
 }
@@ -122,6 +116,12 @@ void draw_status_panel() {
 }
 
 } // namespace
+
+void draw_glow(int32_t x, int32_t y, int32_t strength) {
+    platform_set_blend_mode(BLEND_ADDITIVE, strength);
+    platform_draw_image(x, y, game.img_glow, DRAW_TRANSPARENT);
+    platform_set_blend_mode(BLEND_PLAIN, BLEND_FULL_STRENGTH);
+}
 
 void draw_play_screen() {
     platform_draw_image(0, 0, game.stage >= 11 ? game.img_background2 : game.img_background1,

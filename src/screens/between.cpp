@@ -1,8 +1,8 @@
 #include "screens/screens.h"
 
 #include "content/content.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 
 constexpr int32_t POINTS_PER_SECOND_LEFT = 10;
 

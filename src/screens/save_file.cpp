@@ -1,8 +1,8 @@
 #include "screens/screens.h"
 
+#include "core/game_state.h"
+#include "core/text_reader.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/text_reader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int32_t STARTING_BLOCK_STOCK = 3; // blocks at the start of every attempt
+constexpr int32_t STARTING_LIVES = 3;       // 0 is the last life
 
 // --- title.cpp ---
 void title_screen();   // per-frame handler of the title: menu, best score, game start

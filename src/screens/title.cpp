@@ -1,12 +1,11 @@
 #include "screens/screens.h"
 
 #include "content/content.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 
 #include <cstdint>
 
-constexpr int32_t STARTING_LIVES = 3; // 0 is the last life
 static const char* const TITLE_MUSIC = "date\\snow4.mid";
 
 static void start_game() {

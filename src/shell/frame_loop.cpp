@@ -1,11 +1,11 @@
 #include "shell/shell.h"
 
 #include "content/content.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "render/render.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
 
 // Keys that replace the platform's defaults on five pad bits.
 static const struct {

@@ -1,6 +1,6 @@
 #include "content/content.h"
+#include "core/game_state.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
 
 #include <gtest/gtest.h>
 

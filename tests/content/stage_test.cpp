@@ -1,7 +1,7 @@
 #include "content/content.h"
+#include "core/game_state.h"
+#include "core/text_reader.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
-#include "shell/text_reader.h"
 
 #include <gtest/gtest.h>
 

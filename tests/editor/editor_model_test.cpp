@@ -4,7 +4,7 @@
 
 #include "content/content.h"
 #include "fake_editor_platform.h"
-#include "stage_source.h"
+#include "stage_source_file.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F(EditorModel, AForeignLayoutKeepsItsBytesUntilChanged) {
     document_end_stroke(&doc);
     ASSERT_EQ(document_save(&doc), 0);
     const std::string& saved = fake_editor.files["/a/brocks9.txt"];
-    EXPECT_EQ(saved, board_file_text(doc.cells));
+    EXPECT_EQ(saved, stage_file_text(doc.cells));
     int32_t codes[BOARD_SIZE][BOARD_SIZE];
     ASSERT_TRUE(read_stage_codes(saved.data(), saved.size(), codes));
     EXPECT_EQ(codes[2][3], Brick);
@@ -242,7 +242,7 @@ TEST_F(EditorModel, AnUncleanFileOpensAsTheReadingRuleSeesIt) {
         EXPECT_EQ(doc.cells[1][0], c.cell_1_0);
         // Saving an unchanged unclean file writes it the way the game reads it.
         ASSERT_EQ(document_save(&doc), 0);
-        EXPECT_EQ(fake_editor.files["/bad/brocks1.txt"], board_file_text(doc.cells));
+        EXPECT_EQ(fake_editor.files["/bad/brocks1.txt"], stage_file_text(doc.cells));
     }
     std::string source = read_repo_file(stage_source_path("tools/stages/src", 1));
     size_t goal = source.find('@');

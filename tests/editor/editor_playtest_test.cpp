@@ -9,7 +9,6 @@
 #include "fake_platform.h"
 #include "platform/platform.h"
 #include "stage_play.h"
-#include "stage_source.h"
 
 #include <gtest/gtest.h>
 

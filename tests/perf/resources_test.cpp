@@ -6,11 +6,12 @@
 #include "worst_case.h"
 
 #include "content/content.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
+#include "play/bursts.h"
 #include "play/play.h"
 #include "render/render.h"
-#include "shell/game_state.h"
 
 #include <gtest/gtest.h>
 

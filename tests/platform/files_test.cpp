@@ -8,9 +8,9 @@
 #include "platform/platform_tools.h"
 #include "screens/screens.h"
 #include "sdl_fixtures.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "shell/shell.h"
-#include "shell/text_reader.h"
+#include "core/text_reader.h"
 #include "trust_support.h"
 
 #include <gtest/gtest.h>

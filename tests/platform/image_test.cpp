@@ -1,6 +1,8 @@
 // Images of the SDL layer, checked on the pixels of the drawn frame.
 #include "sdl_fixtures.h"
 
+#include "core/angles.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -96,7 +98,7 @@ TEST_F(Images, RotatedDrawingTurnsClockwiseAndMirrorsLeftToRight) {
     write_png(path("q.png"), 8, 8, quadrants);
     int32_t image = platform_load_image(path("q.png").c_str());
     ASSERT_GT(image, 0);
-    const double pi = 3.1415927410125732;
+    const double pi = HALF_TURN; // as the game turns enemies on the ceiling
     check_turned_quadrants(
         image, 1,
         {

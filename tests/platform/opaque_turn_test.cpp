@@ -3,6 +3,8 @@
 // every stored colour, in its turned place, and touch nothing around them.
 #include "sdl_fixtures.h"
 
+#include "core/angles.h"
+
 namespace {
 
 class OpaqueTurns : public StartedPlatform {
@@ -20,7 +22,7 @@ TEST_F(OpaqueTurns, TurnedAndMirroredOpaqueDrawsShowStoredColoursInPlace) {
     write_png(folder.file("e.png"), 8, 8, quadrants_with_clear_parts);
     int32_t image = platform_load_image(folder.file("e.png").c_str());
     ASSERT_GT(image, 0);
-    const double pi = 3.1415927410125732;
+    const double pi = HALF_TURN; // as the game turns enemies on the ceiling
     check_turned_quadrants(image, 0,
                            {
                                {0, 1, 0x0000FF, 0xFF0000, 0xFFFFFF, 0x00FF00},
@@ -39,7 +41,7 @@ TEST_F(OpaqueTurns, OpaqueDrawsShowExactlyTheImageOverWhatLiesBelow) {
     int32_t white = platform_load_image(folder.file("white.png").c_str());
     int32_t image = platform_load_image(folder.file("e.png").c_str());
     ASSERT_GT(image, 0);
-    const double pi = 3.1415927410125732;
+    const double pi = HALF_TURN; // as the game turns enemies on the ceiling
     struct Case {
         double scale, angle;
         int mirror;

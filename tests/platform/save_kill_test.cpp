@@ -3,7 +3,7 @@
 // The real file layer, on the real disk.
 #include "platform/platform_tools.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "trust_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "render/render.h"
 
+#include "play/bursts.h"
+
 #include "game_fixture.h"
 
 #include <gtest/gtest.h>

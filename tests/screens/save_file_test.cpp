@@ -1,6 +1,6 @@
+#include "core/text_reader.h"
 #include "game_fixture.h"
 #include "screens/screens.h"
-#include "shell/text_reader.h"
 
 #include <gtest/gtest.h>
 

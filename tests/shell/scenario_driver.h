@@ -5,15 +5,15 @@
 #pragma once
 
 #include "content/content.h"
+#include "content/stage_format.h"
+#include "core/game_state.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -40,29 +40,22 @@ inline ScenarioInput click_cell(int frame, int col, int row) {
             1};
 }
 
-// A stage drawn as it shows on screen: 20 strings of 20 characters, top row
-// first. Turned into the file's layout, which lists the board column by
-// column. Characters outside the legend are a test error.
+// A stage drawn as it shows on screen in the stage sources' legend: 20
+// strings of 20 characters, top row first. Turned into the file's layout,
+// which lists the board column by column. Characters outside the legend are
+// a test error.
 inline std::string stage_from_picture(const std::vector<std::string>& rows) {
-    static const std::map<char, int> legend = {
-        {'.', Empty},       {'b', Brick},        {'h', HardBrick},   {'^', Spike},
-        {'S', Start},       {'G', Goal},         {'k', Key},         {'d', Door},
-        {'j', Jewel},       {'s', Spring},       {'p', Pickaxe},     {'#', Wall},
-        {'n', NoFlipZone},  {'m', MovableBlock}, {'1', Enemy1Spawn}, {'2', Enemy2Spawn},
-        {'3', Enemy3Spawn}, {'i', WarpIn},       {'o', WarpOut},     {'r', Rotator},
-    };
     if (rows.size() != BOARD_SIZE) throw std::invalid_argument("a stage has 20 rows");
-    std::string text;
-    for (int c = 0; c < BOARD_SIZE; c++) {
-        for (int r = 0; r < BOARD_SIZE; r++) {
-            if (rows[r].size() != BOARD_SIZE) throw std::invalid_argument("a row has 20 cells");
-            auto it = legend.find(rows[r][c]);
-            if (it == legend.end()) throw std::invalid_argument("unknown cell character");
-            text += std::to_string(it->second);
-            text += r + 1 < BOARD_SIZE ? ' ' : '\n';
+    int32_t cells[BOARD_SIZE][BOARD_SIZE];
+    for (int r = 0; r < BOARD_SIZE; r++) {
+        if (rows[r].size() != BOARD_SIZE) throw std::invalid_argument("a row has 20 cells");
+        for (int c = 0; c < BOARD_SIZE; c++) {
+            const LegendEntry* e = legend_by_symbol(rows[r][c]);
+            if (!e) throw std::invalid_argument("unknown cell character");
+            cells[c][r] = e->code;
         }
     }
-    return text;
+    return stage_file_text(cells);
 }
 
 // The double's disk holding date/stages/brocksN.txt for the given texts
@@ -71,7 +64,7 @@ struct ScenarioFolder {
     FakeFiles files;
     explicit ScenarioFolder(const std::vector<std::string>& stage_texts) {
         for (size_t i = 0; i < stage_texts.size(); i++)
-            files.write("date/stages/brocks" + std::to_string(i + 1) + ".txt", stage_texts[i]);
+            files.write("date/stages/" + stage_file_name(static_cast<int>(i) + 1), stage_texts[i]);
     }
 };
 

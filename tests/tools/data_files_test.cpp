@@ -2,9 +2,9 @@
 // decodes, has the size its drawing needs, and is fit for the way it is drawn.
 #include "content/content.h"
 #include "fake_platform.h"
-#include "render/render.h"
+#include "play/bursts.h"
 #include "platform/file_path.h"
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,8 +1,8 @@
 // The stage source reader: the legend, the board's orientation in the
 // generated file, and the mistakes a stage author makes that it must refuse.
-#include "stage_source.h"
+#include "stage_source_file.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(StageSource, FileLineIsABoardColumnFromTheTopDown) {
         << error;
     EXPECT_EQ(s.cells[2][5], Start);
     EXPECT_EQ(s.cells[17][0], Goal);
-    std::istringstream lines(stage_file_text(s));
+    std::istringstream lines(stage_file_text(s.cells));
     std::string line;
     int numbers_total = 0;
     for (int c = 0; std::getline(lines, line); c++) {

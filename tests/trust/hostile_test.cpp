@@ -3,8 +3,8 @@
 // data, and save and stage files of junk. None may crash, hang or put a code
 // outside the CellKind table on the board. (What the real file layer does
 // with read-only folders, full disks, links and pipes is tested with it.)
+#include "core/game_state.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 #include "trust_support.h"
 

@@ -15,12 +15,12 @@
 #include "worst_case.h"
 
 #include "content/content.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "play/play.h"
 #include "render/render.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
 #include "shell/shell.h"
 
 #include <SDL.h>

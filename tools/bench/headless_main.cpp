@@ -4,7 +4,7 @@
 // ready screen starts play at once; prints one "us_per_frame" line per run.
 #include "fake_platform.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "worst_case.h"
 
 #include "platform/platform.h"
+#include "play/bursts.h"
 #include "play/play.h"
-#include "render/render.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // so that each one carries the same load.
 #pragma once
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 struct WorstCase {
     GameState snapshot;  // the record as the worst-case frame starts

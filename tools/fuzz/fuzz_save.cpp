@@ -2,9 +2,9 @@
 // After every input the two fields are compared with a small reader written
 // here from the "%d,%d" reading rule: each field read, or kept when the text
 // stops matching before it.
+#include "core/game_state.h"
 #include "reference_int.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
 
 #include <cstdint>
 #include <cstdio>

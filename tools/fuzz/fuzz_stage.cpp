@@ -2,9 +2,9 @@
 // After every input the set-up board, enemies, player and switch states are
 // compared with a small reader written here from the file format alone.
 #include "content/content.h"
+#include "core/game_state.h"
 #include "fake_platform.h"
 #include "reference_int.h"
-#include "shell/game_state.h"
 
 #include <cstdint>
 #include <cstdio>

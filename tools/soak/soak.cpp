@@ -8,9 +8,12 @@
 //
 // Exit status 0 when every frame passed and the run saw play, a miss and a
 // game over; 1 on the first broken invariant (printed with the frame).
+#include "content/content.h"
+#include "content/stage_format.h"
+#include "core/game_state.h"
 #include "fake_platform.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "play/play.h"
 #include "shell/shell.h"
 
 #include <cmath>
@@ -67,21 +70,21 @@ void check_invariants(long frame) {
                                        ") has solid " + std::to_string(cell.solid));
         }
     const Actor& p = game.player;
-    if (p.flip_charge < 0 || p.flip_charge > 20)
+    if (p.flip_charge < 0 || p.flip_charge > FLIP_CHARGE_FULL)
         return fail(frame, "flip_charge " + std::to_string(p.flip_charge));
     if (!finite(p.x) || !finite(p.y) || !finite(p.vx) || !finite(p.vy))
         return fail(frame, "player position or speed not finite");
     if (game.keys < 0 || game.pickaxes < 0 || game.block_stock < 0)
         return fail(frame, "a negative count of keys, pickaxes or blocks");
-    if (game.time_left < 0 || game.time_left > 50)
+    if (game.time_left < 0 || game.time_left > STAGE_CLOCK)
         return fail(frame, "time_left " + std::to_string(game.time_left));
     int enemies = 0;
     for (const Actor& e : game.enemies) {
         if (e.alive <= 0) continue;
         enemies++;
-        if (e.kind < 1 || e.kind > 3)
+        if (e.kind < ENEMY_WALKER || e.kind > ENEMY_BREAKER)
             return fail(frame, "a living enemy of kind " + std::to_string(e.kind));
-        if (!finite(e.x) || !finite(e.y) || e.x < 0 || e.x > 380)
+        if (!finite(e.x) || !finite(e.y) || e.x < 0 || e.x > BOARD_PIXELS - CELL_PIXELS)
             return fail(frame, "a living enemy off the play field sideways");
     }
     int particles = 0;
@@ -121,21 +124,21 @@ struct InputPlan {
 
         int where = between(0, 99);
         if (where < 75) { // on the board
-            fake.mouse_x = between(0, 399);
-            fake.mouse_y = between(0, 399);
+            fake.mouse_x = between(0, BOARD_PIXELS - 1);
+            fake.mouse_y = between(0, BOARD_PIXELS - 1);
         } else if (where < 85) { // on the status panel
-            fake.mouse_x = between(400, 599);
-            fake.mouse_y = between(0, 399);
+            fake.mouse_x = between(BOARD_PIXELS, 599);
+            fake.mouse_y = between(0, BOARD_PIXELS - 1);
         } else if (where < 97) { // outside the window while a button is held
             fake.mouse_x = between(-2000, 2600);
-            fake.mouse_y = chance(50) ? between(-2000, -1) : between(400, 2400);
+            fake.mouse_y = chance(50) ? between(-2000, -1) : between(BOARD_PIXELS, 2400);
         } else { // the far ends of the integer range
-            const int32_t ends[] = {INT32_MIN, -1, 400, 600, INT32_MAX};
+            const int32_t ends[] = {INT32_MIN, -1, BOARD_PIXELS, 600, INT32_MAX};
             fake.mouse_x = ends[rng() % 5];
             fake.mouse_y = ends[rng() % 5];
         }
-        fake.mouse_buttons =
-            (chance(35) ? 1 : 0) | (chance(25) ? 2 : 0) | (chance(2) ? int32_t(rng() & 0xFC) : 0);
+        fake.mouse_buttons = (chance(35) ? MOUSE_LEFT : 0) | (chance(25) ? MOUSE_RIGHT : 0) |
+                             (chance(2) ? int32_t(rng() & 0xFC) : 0);
     }
 };
 
@@ -167,8 +170,9 @@ void write_random_board(FILE* f, std::mt19937& rng) {
     static const int32_t spawns[] = {Enemy1Spawn,        Enemy2Spawn, Enemy1CeilingSpawn,
                                      Enemy2CeilingSpawn, Enemy3Spawn, Enemy3CeilingSpawn};
     int crowd = int(rng() % 3); // 0: a few enemies, 1: many, 2: nearly all cells
-    int start = int(rng() % 400);
-    for (int k = 0; k < 400; k++) {
+    constexpr int CELLS = BOARD_SIZE * BOARD_SIZE;
+    int start = int(rng() % CELLS);
+    for (int k = 0; k < CELLS; k++) {
         int32_t code;
         int roll = int(rng() % 100);
         if (k == start)
@@ -179,7 +183,7 @@ void write_random_board(FILE* f, std::mt19937& rng) {
             code = roll % 3 ? Empty : table[rng() % table.size()];
         else
             code = int32_t(rng() % 400) - 150; // outside the table, mostly
-        fprintf(f, "%d%c", code, k % 20 == 19 ? '\n' : ' ');
+        fprintf(f, "%d%c", code, k % BOARD_SIZE == BOARD_SIZE - 1 ? '\n' : ' ');
     }
 }
 
@@ -197,8 +201,8 @@ extern "C" Cell* __real__Z13board_cell_atdd(double px, double py);
 extern "C" Cell* __wrap__Z13board_cell_atdd(double px, double py) {
     Cell* answer = __real__Z13board_cell_atdd(px, py);
     // Column trunc(px) / 20 toward zero: -19.9..399.9 all land on the board.
-    bool on = px > -20 && px < 400 && py > -20 && py < 400;
-    int col = on ? int(px) / 20 : -1, row = on ? int(py) / 20 : -1;
+    bool on = px > -CELL_PIXELS && px < BOARD_PIXELS && py > -CELL_PIXELS && py < BOARD_PIXELS;
+    int col = on ? int(px) / CELL_PIXELS : -1, row = on ? int(py) / CELL_PIXELS : -1;
     check_lookup(on, col, row, answer, "board_cell_at");
     return answer;
 }
@@ -227,9 +231,8 @@ int main(int argc, char** argv) {
     fs::current_path(work);
 
     int stage_files = 0;
-    for (int n = 1; n <= 20; n++)
-        if (fs::exists(work / "date" / "stages" / ("brocks" + std::to_string(n) + ".txt")))
-            stage_files++;
+    for (int n = FIRST_STAGE; n <= LAST_STAGE; n++)
+        if (fs::exists(work / "date" / "stages" / stage_file_name(n))) stage_files++;
 
     InputPlan input;
     input.rng.seed(seed);
@@ -281,8 +284,8 @@ int main(int argc, char** argv) {
         // the table, codes outside it, and crowds of enemy spawns, so the
         // rules meet layouts no designer made. Or the real stage comes back.
         if (back_on_title && outside() % 3 == 0) {
-            int n = 1 + int(outside() % 20);
-            fs::path name = fs::path("date/stages") / ("brocks" + std::to_string(n) + ".txt");
+            int n = FIRST_STAGE + int(outside() % LAST_STAGE);
+            fs::path name = fs::path("date/stages") / stage_file_name(n);
             fs::path original = source / "stages" / name.filename();
             std::error_code ignored;
             if (outside() % 2 == 0 && fs::exists(original)) {

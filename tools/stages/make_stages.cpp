@@ -3,7 +3,7 @@
 //
 //   make_stages SOURCE_DIR STAGE_DIR           write brocksN.txt for every stageNN.txt
 //   make_stages --check SOURCE_DIR STAGE_DIR   exit 1 if any file differs or lacks a source
-#include "stage_source.h"
+#include "stage_source_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     std::string source_dir = argv[first_arg], stage_dir = argv[first_arg + 1];
     int failures = 0, stages = 0;
-    for (int n = 1; n <= 20; n++) {
+    for (int n = FIRST_STAGE; n <= LAST_STAGE; n++) {
         std::string source_path = stage_source_path(source_dir, n);
         std::string stage_path = stage_file_path(stage_dir, n);
         if (!file_exists(source_path)) {
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             continue;
         }
         stages++;
-        std::string text = stage_file_text(stage);
+        std::string text = stage_file_text(stage.cells);
         if (check) {
             if (!file_exists(stage_path)) {
                 std::printf("stage %2d: %s is missing\n", n, stage_path.c_str());

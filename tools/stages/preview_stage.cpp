@@ -7,11 +7,12 @@
 // Run it from the repository root (the art lies under date/). Under the dummy
 // SDL drivers no window appears: SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
 #include "content/content.h"
+#include "content/stage_format.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "render/render.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,7 @@ static std::string scratch_with_stage(int number, const std::string& stage_file)
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename() != "stages")
             fs::create_symlink(entry.path(), scratch / "date" / entry.path().filename());
-    fs::create_symlink(file,
-                       scratch / "date" / "stages" / ("brocks" + std::to_string(number) + ".txt"));
+    fs::create_symlink(file, scratch / "date" / "stages" / stage_file_name(number));
     fs::current_path(scratch);
     return scratch.string();
 }

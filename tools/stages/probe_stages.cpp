@@ -15,10 +15,13 @@
 // Every attempt is seeded from the stage number and the attempt's index, so
 // the figures do not depend on J. Exits 1 when a stage breaks a rule.
 #include "stage_play.h"
-#include "stage_source.h"
+#include "stage_source_file.h"
 
+#include "core/game_state.h"
 #include "fake_platform.h"
-#include "shell/game_state.h"
+#include "platform/platform.h"
+#include "play/play.h"
+#include "play/play_math.h"
 
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -45,7 +48,6 @@ constexpr int FLIPPER_SHARE = 10; // the flipper gets a tenth of the random clic
 constexpr int MIN_WINDOW = 10;    // frames over which each action must still clear
 constexpr int WINDOW_SCAN = 40;   // how far each way a window is measured
 const std::vector<int> SMALL_SHIFTS = {-3, 3};
-constexpr int CLICK_WAIT = 10; // click_timer must be above this for an edit
 constexpr int DEFAULT_JOBS = 2;
 
 // The random clicker: left clicks on random board pixels every 15 to 60
@@ -85,7 +87,7 @@ enum Player { RandomClicker, Flipper, HeldRight, Breaker, Filler, PLAYER_COUNT }
 const char* const PLAYER_NAMES[PLAYER_COUNT] = {"random", "flips", "held", "breaker", "filler"};
 
 void press_left_on_cell(int col, int row) {
-    fake.mouse_buttons |= LEFT_BUTTON;
+    fake.mouse_buttons |= MOUSE_LEFT;
     fake.mouse_x = col * CELL_PIXELS + CELL_PIXELS / 2;
     fake.mouse_y = row * CELL_PIXELS + CELL_PIXELS / 2;
 }
@@ -95,10 +97,10 @@ bool edit_allowed_this_frame() {
 }
 
 int player_col() {
-    return static_cast<int>(game.player.x + game.player.width / 2) / CELL_PIXELS;
+    return player_centre_x() / CELL_PIXELS;
 }
 int player_row() {
-    return static_cast<int>(game.player.y + game.player.height / 2) / CELL_PIXELS;
+    return player_centre_y() / CELL_PIXELS;
 }
 
 InputDriver random_clicker(Random& rng) {
@@ -116,13 +118,13 @@ InputDriver random_clicker(Random& rng) {
             st.next_click = f + rng.between(CLICK_GAP_MIN, CLICK_GAP_MAX);
         }
         if (f < st.click_end) {
-            fake.mouse_buttons |= LEFT_BUTTON;
+            fake.mouse_buttons |= MOUSE_LEFT;
             fake.mouse_x = st.x;
             fake.mouse_y = st.y;
         }
         if (f >= st.right_end && rng.between(1, RIGHT_CHANCE) == 1)
             st.right_end = f + rng.between(RIGHT_HOLD_MIN, RIGHT_HOLD_MAX);
-        if (f < st.right_end) fake.mouse_buttons |= RIGHT_BUTTON;
+        if (f < st.right_end) fake.mouse_buttons |= MOUSE_RIGHT;
     };
 }
 
@@ -138,14 +140,14 @@ InputDriver flipper(Random& rng) {
             st.press_end = f + rng.between(FLIP_HOLD_MIN, FLIP_HOLD_MAX);
             st.next_press = st.press_end + rng.between(FLIP_GAP_MIN, FLIP_GAP_MAX);
         }
-        if (f < st.press_end) fake.mouse_buttons |= RIGHT_BUTTON;
+        if (f < st.press_end) fake.mouse_buttons |= MOUSE_RIGHT;
     };
 }
 
 InputDriver held_right() {
     return [](int) {
         release_mouse();
-        fake.mouse_buttons = RIGHT_BUTTON;
+        fake.mouse_buttons = MOUSE_RIGHT;
     };
 }
 
@@ -333,10 +335,10 @@ Window action_window(size_t index, const StageSource& s, size_t i) {
 Snapshot start_without(const StageSource& s, const NeededKind& need) {
     std::string path = stage_file_path("date/stages", s.number);
     std::ofstream(path, std::ios::binary)
-        << stage_file_text(without_kind(s, need.code, need.neutral));
+        << stage_file_text(without_kind(s, need.code, need.neutral).cells);
     enter_stage(s.number);
     Snapshot start{game, fake};
-    std::ofstream(path, std::ios::binary) << stage_file_text(s);
+    std::ofstream(path, std::ios::binary) << stage_file_text(s.cells);
     return start;
 }
 

@@ -1,7 +1,8 @@
 #include "stage_play.h"
 
-#include "content/content.h"
 #include "fake_platform.h"
+#include "play/play_math.h"
+#include "screens/screens.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -48,38 +49,20 @@ bool enter_stage(int stage) {
     return game.phase == Play && game.stage == stage;
 }
 
+static void point(const PlayInput& input) {
+    play_input_pointer(input, &fake.mouse_x, &fake.mouse_y, &fake.mouse_buttons);
+}
+
 void release_mouse() {
-    fake.mouse_buttons = 0;
-    fake.mouse_x = BOARD_PIXELS + 199; // over the status panel
-    fake.mouse_y = BOARD_PIXELS - 1;
+    point(PlayInput{});
 }
 
 InputDriver solution_driver(const std::vector<StageInput>& inputs, int shift) {
-    return [&inputs, shift](int f) {
-        release_mouse();
-        for (const auto& in : inputs) {
-            int start = in.frame + shift < 0 ? 0 : in.frame + shift;
-            if (f < start || f >= start + in.hold) continue;
-            if (in.kind == StageInput::Right) {
-                fake.mouse_buttons |= RIGHT_BUTTON;
-                continue;
-            }
-            fake.mouse_buttons |= LEFT_BUTTON;
-            if (in.kind == StageInput::Click) {
-                fake.mouse_x = in.col * CELL_PIXELS + CELL_PIXELS / 2;
-                fake.mouse_y = in.row * CELL_PIXELS + CELL_PIXELS / 2;
-            } else { // on the player's centre, where it stands before this frame's step
-                fake.mouse_x = static_cast<int>(game.player.x) + CELL_PIXELS / 2;
-                fake.mouse_y = static_cast<int>(game.player.y) + CELL_PIXELS / 2;
-            }
-        }
-    };
+    return [&inputs, shift](int f) { point(solution_input_at(inputs, f, shift)); };
 }
 
 int player_centre_kind() {
-    const Actor& p = game.player;
-    return cell_kind(
-        board_cell_at(static_cast<int>(p.x + p.width / 2), static_cast<int>(p.y + p.height / 2)));
+    return cell_kind(player_centre_cell());
 }
 
 void print_trace_line(int f) {
@@ -107,11 +90,12 @@ Outcome play_from_here(const InputDriver& inputs, int max_frames,
         out.time_left = game.time_left;
         out.lives = game.lives;
         out.score = game.score;
-        if (game.phase == Clear && !game.dead) {
+        PlayResult result = play_frame_result();
+        if (result == PlayResult::Cleared) {
             out.what = Outcome::Cleared;
             return out;
         }
-        if (game.dead || game.phase != Play) {
+        if (result == PlayResult::Missed) {
             if (game.phase == Ready || game.phase == GameOver)
                 out.what = Outcome::Fell;
             else if (player_centre_kind() == Spike)
@@ -131,7 +115,7 @@ Outcome play_stage(int stage, const std::vector<StageInput>& inputs, int shift) 
 }
 
 bool clean_clear(const Outcome& o) {
-    return o.what == Outcome::Cleared && o.lives >= 3;
+    return o.what == Outcome::Cleared && o.lives >= STARTING_LIVES;
 }
 
 bool solution_passes(const Outcome& o) {
@@ -143,14 +127,15 @@ std::string loaded_board_difference(const StageSource& s) {
     struct Spawn {
         int code, kind, ceiling;
     };
-    static const Spawn spawns[] = {{Enemy1Spawn, 1, 0},        {Enemy2Spawn, 2, 0},
-                                   {Enemy1CeilingSpawn, 1, 1}, {Enemy2CeilingSpawn, 2, 1},
-                                   {Enemy3Spawn, 3, 0},        {Enemy3CeilingSpawn, 3, 1}};
+    static const Spawn spawns[] = {
+        {Enemy1Spawn, ENEMY_WALKER, 0},        {Enemy2Spawn, ENEMY_WARY, 0},
+        {Enemy1CeilingSpawn, ENEMY_WALKER, 1}, {Enemy2CeilingSpawn, ENEMY_WARY, 1},
+        {Enemy3Spawn, ENEMY_BREAKER, 0},       {Enemy3CeilingSpawn, ENEMY_BREAKER, 1}};
     if (!enter_stage(s.number)) return "the stage did not start";
     int next_slot = 0;
     char where[96];
-    for (int c = 0; c < 20; c++)
-        for (int r = 0; r < 20; r++) {
+    for (int c = 0; c < BOARD_SIZE; c++)
+        for (int r = 0; r < BOARD_SIZE; r++) {
             int code = s.cells[c][r];
             std::snprintf(where, sizeof where, "column %d row %d: ", c, r);
             const Spawn* spawn = nullptr;
@@ -163,7 +148,8 @@ std::string loaded_board_difference(const StageSource& s) {
             if (!spawn) continue;
             const Actor& e = game.enemies[next_slot++];
             if (e.alive <= 0 || e.kind != spawn->kind || e.ceiling != spawn->ceiling ||
-                e.x != c * 20.0f || e.y != r * 20.0f)
+                e.x != static_cast<float>(c * CELL_PIXELS) ||
+                e.y != static_cast<float>(r * CELL_PIXELS))
                 return where + std::string("no matching enemy in slot ") +
                        std::to_string(next_slot - 1);
         }
@@ -179,7 +165,7 @@ std::string enter_scratch_folder(const std::string& stage_files) {
     fs::path scratch = pattern;
     std::error_code error;
     fs::create_directories(scratch / "date" / "stages", error);
-    for (int n = 1; n <= 20 && !error; n++) {
+    for (int n = FIRST_STAGE; n <= LAST_STAGE && !error; n++) {
         fs::path file = stage_file_path(stages.string(), n);
         if (fs::exists(file))
             fs::copy_file(file, scratch / "date" / "stages" / file.filename(), error);
@@ -197,38 +183,6 @@ void leave_scratch_folder(const std::string& folder) {
     std::error_code error;
     fs::current_path("/", error);
     fs::remove_all(folder, error);
-}
-
-bool read_stage_sources(const std::string& sources, const std::string& files,
-                        const std::vector<int>& numbers, std::vector<StageSource>& stages) {
-    std::string folder = fs::absolute(sources).string();
-    for (int n : numbers) {
-        std::string path = stage_source_path(folder, n);
-        if (!fs::exists(path)) continue;
-        StageSource s;
-        std::string error;
-        if (!read_stage_source(path, s, error)) {
-            std::printf("%s\n", error.c_str());
-            return false;
-        }
-        if (!fs::exists(stage_file_path(files, n))) {
-            std::printf("stage %2d: no stage file %s\n", n, stage_file_path(files, n).c_str());
-            return false;
-        }
-        stages.push_back(s);
-    }
-    if (stages.empty()) {
-        std::printf("no stage sources under %s\n", sources.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool read_stage_sources(const std::string& sources, const std::string& files, int first, int last,
-                        std::vector<StageSource>& stages) {
-    std::vector<int> numbers;
-    for (int n = first; n <= last; n++) numbers.push_back(n);
-    return read_stage_sources(sources, files, numbers, stages);
 }
 
 // Everything a stage hands on to the next (walking direction, flip charge,

@@ -5,21 +5,20 @@
 // both play through this, so that what one reports the other sees.
 #pragma once
 
-#include "stage_source.h"
+#include "stage_source_file.h"
 
-#include "shell/game_state.h"
+#include "content/content.h"
+#include "content/solution.h"
+#include "core/game_state.h"
+#include "play/play.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-constexpr int CLOCK_UNIT_FRAMES = 101;                        // frames per unit of the stage clock
-constexpr int CLOCK_UNITS = 50;                               // the clock at stage setup
-constexpr int CLOCK_FRAMES = CLOCK_UNITS * CLOCK_UNIT_FRAMES; // the whole stage clock
+constexpr int CLOCK_FRAMES = STAGE_CLOCK * CLOCK_UNIT_FRAMES; // the whole stage clock
 constexpr int MAX_FRAMES = 6000;  // a run that has not ended by now never will
 constexpr int MIN_TIME_LEFT = 20; // a solution's clear must leave at least this much bonus
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
 
 struct Outcome {
     enum What { Cleared, Fell, Hit, Spiked, Timeout, NoStart } what = NoStart;
@@ -75,13 +74,6 @@ std::string loaded_board_difference(const StageSource& s);
 // repository. Returns the folder, or "" on failure. Removed by leave_scratch_folder.
 std::string enter_scratch_folder(const std::string& stage_files);
 void leave_scratch_folder(const std::string& folder);
-
-// Reads the sources of stages first..last that exist, checking that each has
-// its stage file. False (with the reason printed) when one cannot be read.
-bool read_stage_sources(const std::string& sources, const std::string& files, int first, int last,
-                        std::vector<StageSource>& stages);
-bool read_stage_sources(const std::string& sources, const std::string& files,
-                        const std::vector<int>& numbers, std::vector<StageSource>& stages);
 
 // Plays the stages one after another as a single game, confirming each clear
 // screen in the frame after the goal as a player would. Prints a line a stage

@@ -10,9 +10,11 @@
 //   verify_stages --trace N [--no-input] [--shift S] [--every K]
 //   verify_stages --search N INPUT FROM TO      try input INPUT (0-based) at every frame
 #include "stage_play.h"
-#include "stage_source.h"
+#include "stage_source_file.h"
 
-#include "shell/game_state.h"
+#include "content/content.h"
+#include "core/game_state.h"
+#include "play/play.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +27,7 @@
 static const std::vector<int> SHIFTS = {-10, -3, 3, 10};
 
 struct Args {
-    int first = 1, last = 20;
+    int first = FIRST_STAGE, last = LAST_STAGE;
     std::string sources = "tools/stages/src";
     std::string files = "date/stages";
     bool markdown = false, chain = false, no_input = false;
@@ -152,7 +154,7 @@ static int verify(const std::vector<StageSource>& stages, bool markdown) {
     std::printf("%zu stage(s), %d failure(s); a pass needs a clear with no life lost and at "
                 "least %d of %d clock units left (%d frames a unit), and no clear without "
                 "input\n",
-                stages.size(), failures, MIN_TIME_LEFT, CLOCK_UNITS, CLOCK_UNIT_FRAMES);
+                stages.size(), failures, MIN_TIME_LEFT, STAGE_CLOCK, CLOCK_UNIT_FRAMES);
     return failures ? 1 : 0;
 }
 

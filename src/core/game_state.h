@@ -215,6 +215,11 @@ inline int trunc_to_int(double v) {
 // board, so no rule ever reads or writes outside it.
 Cell* board_cell(int col, int row);
 
+// Whether the window pixel (x, y) lies on the board.
+inline bool pixel_on_board(int32_t x, int32_t y) {
+    return x >= 0 && x < BOARD_PIXELS && y >= 0 && y < BOARD_PIXELS;
+}
+
 // Cell holding the pixel point (px, py): column trunc(px) / 20, row
 // trunc(py) / 20, truncating toward zero (so -19.9..-0.1 land in column or row
 // 0). nullptr off the board, and for coordinates too large to truncate.

@@ -1,4 +1,4 @@
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +43,16 @@ TEST(GameState, CellKindTableHasExactlyTheGameCodes) {
     EXPECT_FALSE(is_cell_kind(99));
     EXPECT_TRUE(is_cell_kind(105));
     EXPECT_FALSE(is_cell_kind(106));
+}
+
+TEST(GameState, APixelIsOnTheBoardFromItsFirstToItsLastPixel) {
+    const struct {
+        int32_t x, y;
+        bool on;
+    } cases[] = {
+        {0, 0, true},      {399, 399, true},      {400, 0, false},
+        {0, 400, false},   {-1, 10, false},       {10, -1, false},
+        {599, 399, false}, {INT32_MIN, 0, false}, {0, INT32_MAX, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pixel_on_board(c.x, c.y), c.on) << c.x << "," << c.y;
 }

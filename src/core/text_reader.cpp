@@ -1,4 +1,4 @@
-#include "shell/text_reader.h"
+#include "core/text_reader.h"
 
 void text_reader_from_memory(TextReader* reader, const char* text, size_t size) {
     reader->data = text;
