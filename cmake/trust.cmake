@@ -26,7 +26,7 @@ if(BRICKWALK_FUZZ)
   endforeach()
   # The checks on music and image bytes, with the image decoder behind them.
   foreach(target fuzz_music fuzz_image)
-    add_executable(${target} tools/fuzz/${target}.cpp src/platform/media_check.cpp)
+    add_executable(${target} tools/fuzz/${target}.cpp src/platform/rules/media_check.cpp)
     target_include_directories(${target} PRIVATE src)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)

@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 
 #include "content/content.h"
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "platform/platform.h"
 #include "platform/platform_editor.h"
 #include "platform/platform_tools.h"

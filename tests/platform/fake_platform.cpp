@@ -1,6 +1,6 @@
 #include "fake_platform.h"
 
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "content/content.h"
 #include "fake_platform.h"
 #include "render/render.h"
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "shell/game_state.h"
 
 #include <SDL.h>

@@ -5,7 +5,7 @@
 // redraw of 240,000 pixels and their texts.
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <string>
 #include <string_view>

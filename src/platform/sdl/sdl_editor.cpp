@@ -2,7 +2,7 @@
 // as events, the play-test's steered pointer, and child processes.
 #include "platform/platform_editor.h"
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,9 +1,9 @@
 // Images: one texture per file name, drawn plain, transparent, rotated,
 // mirrored, or added with a strength.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
-#include "platform/window_view.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/rules/window_view.h"
 
 #include <SDL_image.h>
 

@@ -1,6 +1,6 @@
 // The frame schedule of present against a made-up clock: the rules as plain
 // functions, then the SDL layer's present driven by the same clock.
-#include "platform/frame_pacer.h"
+#include "platform/rules/frame_pacer.h"
 #include "sdl_fixtures.h"
 
 #include <algorithm>

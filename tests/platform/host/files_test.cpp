@@ -3,7 +3,7 @@
 // devices, huge files, read-only folders, a full disk, a second copy of the
 // game saving at the same moment.
 #include "content/content.h"
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
 #include "screens/screens.h"

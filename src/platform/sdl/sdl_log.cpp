@@ -3,7 +3,7 @@
 // library that fails the same way thousands of times a second (the MIDI
 // synthesiser does, on a file it cannot read) must not fill the terminal or
 // the player's disk.
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 // The game's files on the host: finding the data folder, reading small files
 // without ever blocking, and replacing the save so that no crash, full disk,
 // link or second copy of the game can leave a broken one.
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL.h>
 

@@ -1,11 +1,11 @@
 // Start-up and shut-down, window messages (pause, fullscreen, mute), frame
 // pacing and presentation of the picture scaled to the window, random
 // numbers.
-#include "platform/frame_pacer.h"
+#include "platform/rules/frame_pacer.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
-#include "platform/window_view.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/rules/window_view.h"
 
 #include <SDL_image.h>
 

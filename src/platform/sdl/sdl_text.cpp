@@ -2,7 +2,7 @@
 // small cache of rendered texts so an unchanged text is not rasterised every
 // frame.
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

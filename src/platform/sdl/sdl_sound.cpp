@@ -1,9 +1,9 @@
 // Sound effects with a few playback channels each, played round robin, and
 // looped MIDI music. Without a sound device everything stays silent.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL_mixer.h>
 
