@@ -7,6 +7,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run, which has no arguments
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: %s STAGE_FILE\n"

@@ -1,31 +1,12 @@
-// Every message from SDL, its companions and the libraries under them reaches
-// stderr through one gate that lets each distinct message through once: a
-// library that fails the same way thousands of times a second (the MIDI
-// synthesiser does, on a file it cannot read) must not fill the terminal or
-// the player's disk.
+// The messages of SDL, its companions and the libraries under them go to the
+// platform's log (host_log.cpp), each shown once per run.
 #include "platform/sdl/sdl_internal.h"
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <dlfcn.h>
-#include <mutex>
-#include <set>
-#include <string>
 
 namespace {
-
-// Past this many distinct messages the rest are dropped, so a library whose
-// message changes each time (a counter, an address) still cannot flood.
-constexpr size_t DISTINCT_MESSAGES_SHOWN = 32;
-// A longer message is cut: the first part names the cause.
-constexpr size_t MESSAGE_CHARS_SHOWN = 300;
-
-std::mutex gate_lock; // the audio thread logs too
-std::set<std::string> shown;
-bool dropping_told = false;
 
 const char* priority_name(SDL_LogPriority priority) {
     switch (priority) {
@@ -40,10 +21,7 @@ const char* priority_name(SDL_LogPriority priority) {
 }
 
 void sdl_output(void*, int, SDL_LogPriority priority, const char* message) {
-    std::string line = priority_name(priority);
-    line += ": ";
-    line += message ? message : "";
-    log_once(line.c_str());
+    log_message(LogRepeat::Once, "%s: %s", priority_name(priority), message ? message : "");
 }
 
 // The MIDI synthesiser behind the mixer (FluidSynth) prints to stderr by
@@ -57,36 +35,15 @@ constexpr int FLUID_LOG_LEVELS = 4;
 const char* const FLUID_LEVEL_NAMES[FLUID_LOG_LEVELS] = {"panic", "error", "warning", "info"};
 
 void fluid_output(int level, const char* message, void*) {
-    std::string line = "fluidsynth: ";
-    line += level >= 0 && level < FLUID_LOG_LEVELS ? FLUID_LEVEL_NAMES[level] : "log";
-    line += ": ";
-    line += message ? message : "";
-    log_once(line.c_str());
+    log_message(LogRepeat::Once, "fluidsynth: %s: %s",
+                level >= 0 && level < FLUID_LOG_LEVELS ? FLUID_LEVEL_NAMES[level] : "log",
+                message ? message : "");
 }
 
 } // namespace
 
-void log_once(const char* text) {
-    std::string line(text, std::min(std::strlen(text), MESSAGE_CHARS_SHOWN));
-    std::lock_guard<std::mutex> hold(gate_lock);
-    if (shown.count(line)) return;
-    if (shown.size() >= DISTINCT_MESSAGES_SHOWN) {
-        if (!dropping_told)
-            std::fputs("brickwalk: too many different library messages; the rest are not shown\n",
-                       stderr);
-        dropping_told = true;
-        return;
-    }
-    shown.insert(line);
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
 void logging_open() {
-    {
-        std::lock_guard<std::mutex> hold(gate_lock);
-        shown.clear();
-        dropping_told = false;
-    }
+    log_forget_shown();
     SDL_LogSetOutputFunction(sdl_output, nullptr);
     synthesiser_logging_open();
 }
