@@ -495,11 +495,11 @@ int main(int argc, char** argv) {
                   format("%.1f ms", s.min / 1000), "< 300 ms");
     Stats h = stats_of(headless);
     if (h.count == 0) {
-        print_row("5. headless loop with the double", "not built", "-", "> 20000 frames/s");
+        print_row("5. frame loop on the headless platform", "not built", "-", "> 20000 frames/s");
         if (!headless_note.empty()) std::printf("|   (%s)\n", headless_note.c_str());
     } else {
         // The slowest run in the min column: frames a second, not microseconds.
-        print_row("5. headless loop with the double", format("%.0f fr/s", 1e6 / h.median),
+        print_row("5. frame loop on the headless platform", format("%.0f fr/s", 1e6 / h.median),
                   format("%.0f fr/s", 1e6 / h.max), "> 20000 frames/s");
     }
     std::printf("\nmedian and min over every measured frame (runs: play_step %zu, draw %zu, floor "
