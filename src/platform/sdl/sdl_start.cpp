@@ -77,21 +77,19 @@ void fail_start(const char* why) {
     SDL_Quit();
 }
 
-// SDL and the window, with the renderer the GL probe's answer chooses; false
-// after saying why.
-bool open_window() {
-    Child probe = start_gl_probe();
-    // No thread of ours may run across SDL_Init: with no session bus, libdbus
-    // forks inside it, and a child forked while another thread holds an
-    // allocator lock (the sanitizers' allocator is not made safe across fork)
-    // waits for that lock for ever, and the game for the child. So the font
-    // lookup runs here, before it, beside the GL probe's child.
-    text_find_font();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        stop_gl_probe(probe);
-        log_message(LogRepeat::Always, "brickwalk: cannot open a window: %s", SDL_GetError());
-        return false;
-    }
+// The data folder; false, after telling the player, when there is none.
+bool open_data() {
+    std::string why;
+    if (files_open(&why)) return true;
+    if (may_show_message_box())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brickwalk cannot start", why.c_str(),
+                                 nullptr);
+    return false;
+}
+
+// The window, with the renderer the GL probe's answer chooses, once SDL has
+// started; false after saying why.
+bool open_window(const Child& probe) {
     if (invisible_without_asking()) {
         stop_gl_probe(probe);
         fail_start("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
@@ -108,23 +106,8 @@ bool open_window() {
     return true;
 }
 
-} // namespace
-
-int platform_start() {
-    if (sdl.started) return 0;
-    // A program whose main did not ask first still answers the probe here,
-    // before it does anything of a game.
-    platform_answer_gl_probe();
-    forget_layer();
-    logging_open();
-    std::string why;
-    if (!files_open(&why)) { // no window without the data to fill it
-        if (may_show_message_box())
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brickwalk cannot start", why.c_str(),
-                                     nullptr);
-        return -1;
-    }
-    if (!open_window()) return -1;
+// Each concern's own part, in the window opened.
+void open_parts() {
     SDL_RendererInfo info;
     bool software =
         SDL_GetRendererInfo(sdl.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -144,6 +127,32 @@ int platform_start() {
     random_seed();
     draw_list_reset();
     platform_clear();
+}
+
+} // namespace
+
+int platform_start() {
+    if (sdl.started) return 0;
+    // A program whose main did not ask first still answers the probe here,
+    // before it does anything of a game.
+    platform_answer_gl_probe();
+    forget_layer();
+    logging_open();
+    if (!open_data()) return -1; // no window without the data to fill it
+    Child probe = start_gl_probe();
+    // No thread of ours may run across SDL_Init: with no session bus, libdbus
+    // forks inside it, and a child forked while another thread holds an
+    // allocator lock (the sanitizers' allocator is not made safe across fork)
+    // waits for that lock for ever, and the game for the child. So the font
+    // lookup runs here, before it, beside the GL probe's child.
+    text_find_font();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        stop_gl_probe(probe);
+        log_message(LogRepeat::Always, "brickwalk: cannot open a window: %s", SDL_GetError());
+        return -1;
+    }
+    if (!open_window(probe)) return -1;
+    open_parts();
     return 0;
 }
 
