@@ -24,7 +24,9 @@ struct FakePlatform : HeadlessPlatform {
     bool recording = true; // off for long headless runs
 
     // What the double saw.
-    std::vector<FakeCall> calls;            // every call but reads, messages and randoms
+    // Every call while recording but those counted below: mouse and file
+    // reads, writes, messages and random numbers.
+    std::vector<FakeCall> calls;
     std::map<std::string, int> image_loads; // file name -> number of load calls
     int file_reads = 0;                     // read calls, whether or not the file was there
     int file_writes = 0;                    // writes that replaced a file
