@@ -1,9 +1,8 @@
 # Benchmarks of the frame costs (`make bench`) and the resource tests that
 # keep long play flat (perf_resources, run by ctest).
 #
-# The bench catches the game's draws at the link seam: --wrap on the mangled
-# names of the platform operations below sends the game's calls through
-# tools/bench/draw_list.cpp, which records them and calls the real ones.
+# The bench reads the game's draws from the SDL layer's own list of the
+# frame's draws (platform_tools.h; tools/bench/draw_list.cpp).
 
 # Tests and developer tools only.
 if(NOT BRICKWALK_TESTS)
@@ -20,30 +19,21 @@ if(benchmark_FOUND AND BRICKWALK_TOOLS)
     ${PERF_BENCH_DIR}/bench_tools.cpp)
   target_link_libraries(brickwalk_bench PRIVATE brickwalk_game brickwalk_platform_sdl
                         benchmark::benchmark PkgConfig::SDL2)
-  target_link_options(brickwalk_bench PRIVATE
-    -Wl,--wrap=_Z19platform_load_imagePKc
-    -Wl,--wrap=_Z19platform_draw_imageiiii
-    -Wl,--wrap=_Z27platform_draw_image_rotatediiddiii
-    -Wl,--wrap=_Z23platform_set_blend_modeii
-    -Wl,--wrap=_Z18platform_draw_textiijPKcz)
 
-  # The game's own main with time stamps at the link seam: start-up steps,
-  # the renderer, every present (tools/bench/traced_main.cpp).
+  # The game's own main with time stamps: the platform's tracer for loads,
+  # messages and presents, and --wrap on the library calls of the start-up
+  # (C names) for its steps and the renderer (tools/bench/traced_main.cpp).
   add_executable(brickwalk_traced ${PERF_BENCH_DIR}/traced_main.cpp)
   target_link_libraries(brickwalk_traced PRIVATE brickwalk_game brickwalk_platform_sdl)
   target_link_options(brickwalk_traced PRIVATE
-    -Wl,--wrap=_Z16platform_presentv
-    -Wl,--wrap=_Z25platform_process_messagesv
-    -Wl,--wrap=_Z19platform_load_imagePKc
-    -Wl,--wrap=_Z19platform_load_soundPKci
     -Wl,--wrap=SDL_Init -Wl,--wrap=SDL_InitSubSystem -Wl,--wrap=SDL_CreateWindow
     -Wl,--wrap=SDL_CreateRenderer -Wl,--wrap=IMG_Init -Wl,--wrap=TTF_Init
     -Wl,--wrap=FcInitLoadConfigAndFonts -Wl,--wrap=FcFontSort -Wl,--wrap=TTF_OpenFontIndex
     -Wl,--wrap=Mix_Init -Wl,--wrap=Mix_OpenAudio)
 
-  # The frame loop over the recording double.
+  # The frame loop over the headless platform.
   add_executable(brickwalk_headless ${PERF_BENCH_DIR}/headless_main.cpp)
-  target_link_libraries(brickwalk_headless PRIVATE brickwalk_game brickwalk_fake_platform)
+  target_link_libraries(brickwalk_headless PRIVATE brickwalk_game brickwalk_platform_headless)
 
   # The real display path: the driver, and the floor it holds the game's CPU
   # share against.

@@ -3,7 +3,7 @@
 # data there.
 include(GNUInstallDirs)
 set(BRICKWALK_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/brickwalk")
-target_compile_definitions(brickwalk_platform_sdl PRIVATE
+target_compile_definitions(brickwalk_platform_host PRIVATE
   BRICKWALK_DATA_DIR="${BRICKWALK_DATA_DIR}")
 
 if(NOT BRICKWALK_TESTS)

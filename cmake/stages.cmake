@@ -20,7 +20,7 @@ target_link_libraries(make_stages PRIVATE brickwalk_stage_files)
 # and the depth probe.
 add_library(brickwalk_stage_play STATIC tools/stages/stage_play.cpp)
 target_link_libraries(brickwalk_stage_play PUBLIC brickwalk_stage_files brickwalk_game
-                      brickwalk_fake_platform)
+                      brickwalk_platform_headless)
 
 add_executable(verify_stages tools/stages/verify_stages.cpp)
 target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
@@ -31,9 +31,9 @@ target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
 # across files (twice as fast); the rules are the same code.
 if(BRICKWALK_TOOLS)
   add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
-                              tools/stages/stage_source_file.cpp tests/platform/fake_platform.cpp
-                              ${GAME_SOURCES})
-  target_include_directories(probe_stages PRIVATE src tests/platform tools/stages)
+                              tools/stages/stage_source_file.cpp
+                              ${PLATFORM_HEADLESS_SOURCES} ${GAME_SOURCES})
+  target_include_directories(probe_stages PRIVATE src tools/stages)
   target_link_libraries(probe_stages PRIVATE brickwalk_paths)
   target_compile_options(probe_stages PRIVATE -O3)
   set_target_properties(probe_stages PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)

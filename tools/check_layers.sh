@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the layers of src/ apart:
-#  - src/platform/ is the bottom: it includes nothing from the game's rooms;
+#  - src/platform/ is the bottom: it includes nothing from the game's rooms
+#    (its own folders, platform/sdl/ and the rest, it may);
 #  - the game (everything else under src/) reaches files and SDL only through
 #    the platform: no fopen, open or rename of its own, no SDL header.
 # Usage: check_layers.sh [SRC_DIR]      (default: src next to this script)
@@ -25,12 +26,13 @@ check() {
         return 2
     fi
     while IFS= read -r -d '' file; do
-        # Includes in quotes name a room by their first folder.
+        # Includes in quotes name a room by their first folder; the
+        # platform's own files are platform/..., at any depth.
         while IFS= read -r line; do
             echo "${file#"$src"/}:$line (the platform includes a game room)"
             bad=1
         done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-                 grep -vE '#[[:space:]]*include[[:space:]]*"(platform/)?[^/"]*"' )
+                 grep -vE '#[[:space:]]*include[[:space:]]*"(platform/[^"]*|[^/"]*)"' )
     done < <(find "$src/platform" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
 
     while IFS= read -r -d '' file; do
@@ -55,8 +57,9 @@ self_test() {
     trap 'rm -rf "$tmp"' RETURN
     plant() { # name, file under src, text
         rm -rf "$tmp/src"
-        mkdir -p "$tmp/src/platform" "$tmp/src/play"
-        printf '#include "platform/platform.h"\n#include <cstdio>\n' > "$tmp/src/platform/sdl_x.cpp"
+        mkdir -p "$tmp/src/platform/sdl" "$tmp/src/play"
+        printf '#include "platform/platform.h"\n#include "platform/sdl/sdl_internal.h"\n#include <cstdio>\n' \
+            > "$tmp/src/platform/sdl/sdl_x.cpp"
         printf '#include "platform/platform.h"\n// fopen(name) is the platform'"'"'s job\n' \
             > "$tmp/src/play/rule.cpp"
         if [ -n "$2" ]; then printf '%s\n' "$3" >> "$tmp/src/$2"; fi
@@ -71,8 +74,8 @@ self_test() {
     plant clean "" ""
     expect "a clean tree" 0
     local -a cases=(
-        'platform/sdl_x.cpp|#include "core/game_state.h"'
-        'platform/sdl_x.cpp|# include "play/play.h"'
+        'platform/sdl/sdl_x.cpp|#include "core/game_state.h"'
+        'platform/sdl/sdl_x.cpp|# include "play/play.h"'
         'play/rule.cpp|#include <SDL.h>'
         'play/rule.cpp|#include "SDL_image.h"'
         'play/rule.cpp|FILE* f = std::fopen(name, "r");'

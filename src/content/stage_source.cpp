@@ -1,6 +1,6 @@
 #include "content/stage_source.h"
 
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 
 #include <algorithm>
 #include <sstream>

@@ -6,7 +6,7 @@
 
 #include "content/content.h"
 #include "content/stage_source.h"
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "platform/platform_editor.h"
 
 #include <cstring>

@@ -22,6 +22,7 @@ static const ProgramHelp EDITOR_HELP = {
 };
 
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run, which has no arguments
     std::vector<const char*> operands;
     int status = read_command_line(argc, argv, EDITOR_HELP, &operands);
     if (status != KEEP_RUNNING) return status;

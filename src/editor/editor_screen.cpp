@@ -5,7 +5,7 @@
 
 #include "content/content.h"
 #include "core/angles.h"
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "platform/platform.h"
 #include "platform/platform_editor.h"
 #include "platform/platform_tools.h"

@@ -1,12 +1,20 @@
 // The narrow seam between the game and the outside world. The game calls only
-// these operations; the SDL layer (sdl_*.cpp here) implements them for the
-// real program and a recording double implements them for the unit tests.
+// these operations; the SDL layer (sdl/ and host/ here) implements them for
+// the real program, the headless backend (headless/) for the tools that play
+// without a window, and the unit tests' recording double is built on that.
 // No SDL type crosses this header.
 #pragma once
 
 #include <cstdint>
 
 // --- life cycle ---
+// The first call of a program's main. Where the running program is the GL
+// probe that platform_start runs as a child of the game (a second run of
+// the same program, started to name the GL renderer without the game
+// loading GL itself), this answers on stdout and ends the program at once;
+// in any other run it returns and does nothing. platform_start asks the same
+// question first, for a main that did not.
+void platform_answer_gl_probe();
 int platform_start();            // opens the 600 by 400 window; -1 on failure
 void platform_end();             // closes everything platform_start opened
 int platform_process_messages(); // 0 while the window is open, -1 once closed;

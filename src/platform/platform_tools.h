@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // --- frame ---
 // Turns the frame pacing of platform_present on (1, the default) or off (0):
@@ -29,6 +30,30 @@ void platform_draw_now();
 // default); 0 draws every frame, for benchmarks that draw one frame over and
 // over. Kept over platform_start.
 void platform_keep_unchanged_frames(int on);
+
+// One draw as the game asked for it, kept until present, with the blend
+// state an image was asked under.
+enum class FrameDrawKind : uint8_t { Clear, Image, RotatedImage, Text };
+struct FrameDraw {
+    FrameDrawKind kind = FrameDrawKind::Clear;
+    int32_t x = 0, y = 0; // top left; the centre for a rotated image
+    int32_t image = 0;
+    int32_t transparent = 0;
+    int32_t mirror = 0;
+    int32_t blend_mode = 0; // images only: texts and clears ignore it
+    int32_t blend_strength = 0;
+    double scale = 0.0, angle = 0.0;
+    uint32_t colour = 0;
+    std::string text;
+
+    bool operator==(const FrameDraw&) const = default;
+};
+// The draws the frame being made has asked for so far, in order: since its
+// last clear, which is then the first of them, or else since the last
+// present. `count` of them from the pointer returned, which holds until the
+// next draw, clear or present. Read only.
+const FrameDraw* platform_frame_draws(int32_t* count);
+
 // Copies the draw target (600 by 400) into `pixels` as 0xAARRGGBB, row by
 // row, after drawing what the frame has asked for so far. 0 on success, -1
 // when the platform is not started or reading fails.
@@ -52,6 +77,11 @@ int32_t platform_text_renders();     // texts rasterised (not served by the cach
 int32_t platform_frames_kept();      // frames shown again without drawing
 int32_t platform_sound_file_loads(); // sound and music files decoded
 
+// --- images ---
+// The file name the image was loaded by; nullptr for a handle that names no
+// image.
+const char* platform_image_file_name(int32_t image);
+
 // --- sound ---
 int platform_audio_open();                     // 1 when a sound device is open
 int32_t platform_last_sound_channel();         // mixer channel of the last play, -1 none
@@ -63,3 +93,11 @@ int platform_music_playing();                  // 1 while music plays
 // platform_start does, without a message when none is found: 1 found, 0 not.
 // Files then resolve against what was found (the working directory if none).
 int platform_find_data();
+
+// --- tracing, for the start-up bench ---
+// Steps of the layer a tracer hears of: each image and sound load (cached or
+// not), each handling of the window's messages, each present.
+enum PlatformStep : int32_t { StepImageLoad, StepSoundLoad, StepMessages, StepPresent };
+// From now on `mark(step, 1)` is called as a step begins and `mark(step, 0)`
+// as it ends, on the game's thread; null stops it.
+void platform_set_tracer(void (*mark)(PlatformStep step, int begins));

@@ -1,4 +1,5 @@
 #include "core/command_line.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 #include <vector>
@@ -17,6 +18,7 @@ static const ProgramHelp GAME_HELP = {
 // A start that failed (no display, no window) ends with the usual failure
 // status, 1; the platform has said why on stderr.
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run, which has no arguments
     std::vector<const char*> operands;
     int status = read_command_line(argc, argv, GAME_HELP, &operands);
     if (status != KEEP_RUNNING) return status;

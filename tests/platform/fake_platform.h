@@ -1,87 +1,45 @@
-// A recording double of the platform for unit tests: scripted pad, mouse,
-// window state and random numbers; every draw, blend change, text, sound and
-// music call recorded with its arguments; files held in memory, so no test
-// of the game touches the disk.
+// A recording double of the platform for unit tests: the headless backend
+// (src/platform/headless/: scripted pad, mouse, window state and random
+// numbers, files held in memory, so no test of the game touches the disk)
+// with every draw, blend change, text, sound and music call recorded with its
+// arguments, and counts of what the game read.
 #pragma once
 
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-enum class FakeOp {
-    Start,
-    End,
-    MapKey,
-    Present,
-    Clear,
-    LoadImage,
-    DrawImage,
-    DrawRotated,
-    Blend,
-    Text,
-    LoadSound,
-    PlaySound,
-    PlayMusic,
-};
+using FakeOp = HeadlessOp;
+using FakeCall = HeadlessCall;
 
-struct FakeCall {
-    FakeOp op = FakeOp::Start;
-    int32_t x = 0, y = 0; // position or centre; map_key: bit and PadKey
-    int32_t handle = 0;   // image or sound handle; blend: mode
-    int32_t transparent = 0;
-    int32_t mirror = 0;
-    int32_t strength = 0; // blend strength
-    double scale = 0, angle = 0;
-    uint32_t colour = 0;
-    std::string text; // formatted text, or the file name of a load or music
-    std::string format;
-};
+// What the test scripts is the headless record's (pad, mouse_x, randoms,
+// files, on_messages, ...); what the double saw is below.
+struct FakePlatform : HeadlessPlatform {
+    FakePlatform(); // listens to every call of the headless platform
 
-struct FakePlatform {
-    // What the test scripts.
-    int start_result = 0;
-    int32_t pad = 0;
-    int32_t mouse_x = 0, mouse_y = 0;
-    int32_t mouse_buttons = 0;
-    bool window_closed = false;
-    std::deque<int32_t> randoms;            // next values of platform_random
-    std::vector<std::string> missing_files; // loads of these names fail with -1
-    // Called at every process-messages call, before it answers; it sees how
-    // many frames have run and may change the inputs or close the window.
-    std::function<void(int frames_run)> on_messages;
     bool recording = true; // off for long headless runs
-    // The double's disk: contents by name with '/' ("date/save.dat"). Data
-    // files and saved files share it. Like a disk it outlives fake_reset (a
-    // new run of the program); FakeFiles gives a test a fresh one.
-    std::map<std::string, std::string> files;
-    // Tools that play the real stage files set this: files then live in the
-    // working directory instead (plain reads and writes, no crash safety).
-    bool files_on_disk = false;
-    bool saves_fail = false; // every write fails and changes nothing
 
     // What the double saw.
+    // Every call while recording but those counted below: mouse and file
+    // reads, writes, messages and random numbers.
     std::vector<FakeCall> calls;
-    std::map<std::string, int32_t> image_handles; // file name -> handle
-    std::map<std::string, int32_t> sound_handles;
     std::map<std::string, int> image_loads; // file name -> number of load calls
-    int frames_presented = 0;
-    int file_reads = 0;  // read calls, whether or not the file was there
-    int file_writes = 0; // writes that replaced a file
+    int file_reads = 0;                     // read calls, whether or not the file was there
+    int file_writes = 0;                    // writes that replaced a file
     int messages_calls = 0;
     int mouse_position_reads = 0;
     int mouse_button_reads = 0;
-    uint32_t lcg = 12345;               // fallback random source once `randoms` is empty
     std::vector<int32_t> random_limits; // n of each platform_random call while recording
 
     std::vector<FakeCall> of(FakeOp op) const; // recorded calls of one kind
     std::vector<std::string> texts() const;    // formatted texts in order
 };
 
+// The headless platform's record in the tests.
 extern FakePlatform fake;
 
 // Back to a fresh double (and nothing else: the game state is the test's).

@@ -3,7 +3,7 @@
 #include "content/content.h"
 #include "fake_platform.h"
 #include "play/bursts.h"
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 #include "core/game_state.h"
 
 #include <SDL.h>

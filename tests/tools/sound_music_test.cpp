@@ -1,6 +1,6 @@
 // The sound effects and the music: formats the game can play, clean edges,
 // headroom, no offset, and a music file that lasts and loops on a bar line.
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

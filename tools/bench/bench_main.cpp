@@ -199,11 +199,9 @@ void check_readiness() {
     if (!ready.play_step && ready.why_not.empty()) ready.why_not = "play_step moves no actor";
 
     restore(worst.snapshot);
-    capture.ops.clear();
-    capture.on = true;
     platform_clear();
     draw_play_screen();
-    capture.on = false;
+    capture.ops = frame_ops();
     flush();
     size_t drawn = 0;
     for (const DrawOp& op : capture.ops) drawn += op.kind != DrawKind::Blend;
@@ -224,16 +222,11 @@ void check_readiness() {
     if (ready.stage_one && ready.play_step && ready.drawing) {
         // One frame of stage 1 a second into play, for the split by part.
         for (int f = 0; f < 60 && game.phase == Play; f++) whole_frame();
-        std::vector<DrawOp> worst_ops = std::move(capture.ops);
-        capture.ops.clear();
-        capture.on = true;
         play_step();
         draw_play_screen();
-        capture.on = false;
+        stage_one_ops = frame_ops();
         platform_present();
         platform_clear();
-        stage_one_ops = std::move(capture.ops);
-        capture.ops = std::move(worst_ops);
     }
 }
 
@@ -390,6 +383,7 @@ int print_worst_frame_only(const SDL_RendererInfo& info) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string dir = program_dir(argv[0]);
@@ -501,11 +495,11 @@ int main(int argc, char** argv) {
                   format("%.1f ms", s.min / 1000), "< 300 ms");
     Stats h = stats_of(headless);
     if (h.count == 0) {
-        print_row("5. headless loop with the double", "not built", "-", "> 20000 frames/s");
+        print_row("5. frame loop on the headless platform", "not built", "-", "> 20000 frames/s");
         if (!headless_note.empty()) std::printf("|   (%s)\n", headless_note.c_str());
     } else {
         // The slowest run in the min column: frames a second, not microseconds.
-        print_row("5. headless loop with the double", format("%.0f fr/s", 1e6 / h.median),
+        print_row("5. frame loop on the headless platform", format("%.0f fr/s", 1e6 / h.median),
                   format("%.0f fr/s", 1e6 / h.max), "> 20000 frames/s");
     }
     std::printf("\nmedian and min over every measured frame (runs: play_step %zu, draw %zu, floor "

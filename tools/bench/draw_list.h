@@ -1,6 +1,6 @@
-// The draws of one frame as the game issued them to the platform, caught at
-// the link seam (the bench is linked with --wrap on the drawing operations),
-// so the SDL floor can replay exactly the same list.
+// The draws of one frame as the game issued them, read from the SDL layer's
+// own list of the frame's draws (platform_tools.h), so the SDL floor can
+// replay exactly the same list.
 #pragma once
 
 #include <cstdint>
@@ -22,16 +22,20 @@ struct DrawOp {
 };
 
 struct DrawCapture {
-    bool on = false;                      // record draws while set
     std::vector<DrawOp> ops;              // the frame's draws in order
     std::map<int32_t, std::string> files; // image handle -> file name it was loaded from
-    int64_t draws_seen = 0;               // draws counted even while not recording
 };
 
 extern DrawCapture capture;
 
-// Issues `ops` through the SDL layer's own operations (not through the
-// recording stand-ins).
+// The draws the frame being made has asked for so far, without its clear. The
+// layer keeps the blend with each image: it comes back as a blend change
+// before each image drawn under another blend than the image before it (plain
+// at first), and one back to plain at the end where the last image was not.
+// The file of each image drawn is noted in capture.files.
+std::vector<DrawOp> frame_ops();
+
+// Issues `ops` through the SDL layer's own operations.
 void replay_through_layer(const std::vector<DrawOp>& ops);
 
 // The frame's draws by what they show (background, cells, glow, particles,

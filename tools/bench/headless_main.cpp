@@ -1,8 +1,9 @@
-// The frame loop with the recording double in place of SDL and recording
-// off: how fast the game itself runs frames, which bounds how fast solutions
-// can be replayed or searched. Holds Z, so the title starts a game and every
-// ready screen starts play at once; prints one "us_per_frame" line per run.
-#include "fake_platform.h"
+// The frame loop with the headless platform in place of SDL and nothing
+// observing it: how fast the game itself runs frames, which bounds how fast
+// solutions can be replayed or searched. Holds Z, so the title starts a game
+// and every ready screen starts play at once; prints one "us_per_frame" line
+// per run.
+#include "platform/headless/headless.h"
 
 #include "core/game_state.h"
 #include "shell/shell.h"
@@ -24,15 +25,22 @@ struct RunResult {
     bool player_moved = false;
 };
 
+// Images drawn while a run counts them.
+static size_t draws = 0;
+
+static void count_draw(const HeadlessCall& call) {
+    draws += call.op == HeadlessOp::DrawImage || call.op == HeadlessOp::DrawRotated;
+}
+
 static RunResult run_once(bool record) {
     RunResult result;
-    fake_reset();
-    fake.recording = record;
-    fake.pad = PAD_CONFIRM;
+    headless_reset();
+    headless.observe = record ? count_draw : nullptr;
+    headless.pad = PAD_CONFIRM;
     Clock::time_point start, end;
     float first_x = 0;
     bool have_x = false;
-    fake.on_messages = [&](int frames) {
+    headless.on_messages = [&](int frames) {
         if (frames == 0) start = Clock::now();
         if (game.phase == Play) {
             result.play_frames++;
@@ -44,7 +52,7 @@ static RunResult run_once(bool record) {
         }
         if (frames >= (record ? 200 : frames_per_run)) {
             end = Clock::now();
-            fake.window_closed = true;
+            headless.window_closed = true;
         }
     };
     game_main();
@@ -56,15 +64,12 @@ static RunResult run_once(bool record) {
 
 int main() {
     // Stage 1 is read from the repository's data folder.
-    fake.files_on_disk = true;
+    headless.files_on_disk = true;
     FILE* out = fdopen(3, "w");
     if (!out) out = stdout;
-    // A short recorded run first: no figure for a game that draws nothing or
+    // A short counted run first: no figure for a game that draws nothing or
     // whose player never moves.
     RunResult probe = run_once(true);
-    size_t draws = 0;
-    for (const FakeCall& c : fake.calls)
-        draws += c.op == FakeOp::DrawImage || c.op == FakeOp::DrawRotated;
     if (probe.play_frames == 0) {
         std::fprintf(out, "not-ready no frame reached play\n");
         return 0;

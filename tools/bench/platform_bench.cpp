@@ -125,6 +125,7 @@ static void cached_text_draw(benchmark::State& state) {
 BENCHMARK(cached_text_draw);
 
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (platform_start() != 0) return 1;

@@ -1,6 +1,6 @@
 #include "sdl_floor.h"
 
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,7 +1,8 @@
-// The game itself, its own game_main unchanged, with time stamps taken at the
-// link seam: --wrap on the platform operations and on the library calls the
-// start-up makes (see cmake/perf.cmake). The bench reads them from fd 3, so
-// the game keeps no command line and no switch of its own for this.
+// The game itself, its own game_main unchanged, with time stamps taken by the
+// platform's tracer (image and sound loads, message handling, presents) and
+// at the link seam: --wrap on the C library calls the start-up makes (see
+// cmake/perf.cmake). The bench reads them from fd 3, so the game keeps no
+// command line and no switch of its own for this.
 //
 //   brickwalk_traced --first   ends right after its first present
 //   brickwalk_traced           runs until its window is closed (or SIGTERM)
@@ -73,23 +74,37 @@ thread_local int depth = 0;
 std::mutex spans_lock;
 const std::thread::id main_thread = std::this_thread::get_id();
 
+// One traced call under way.
+struct OpenSpan {
+    bool traced = false; // false: inside another, or after the first picture
+    int64_t start = 0, cpu_start = 0;
+};
+
 // Only the start-up is split: calls after the first picture are left out.
+OpenSpan begin_span() {
+    if (presented || depth > 0) return OpenSpan{};
+    depth++;
+    return OpenSpan{true, now_ns(), thread_cpu_ns()};
+}
+
 // Calls on another thread than main's are named "beside_...": they overlap
 // the main thread's own steps.
-template <typename Call> auto traced(const char* name, Call call) {
-    if (presented || depth > 0) return call();
-    depth++;
-    int64_t cpu_start = thread_cpu_ns();
-    int64_t start = now_ns();
-    auto result = call();
+void end_span(const OpenSpan& open, const char* name) {
+    if (!open.traced) return;
     int64_t end = now_ns();
-    int64_t cpu = thread_cpu_ns() - cpu_start;
+    int64_t cpu = thread_cpu_ns() - open.cpu_start;
     depth--;
     std::lock_guard<std::mutex> hold(spans_lock);
     if (std::this_thread::get_id() == main_thread)
-        spans.push_back({name, start, end, cpu});
+        spans.push_back({name, open.start, end, cpu});
     else
-        spans.push_back({std::string("beside_") + name, start, end, cpu});
+        spans.push_back({std::string("beside_") + name, open.start, end, cpu});
+}
+
+template <typename Call> auto traced(const char* name, Call call) {
+    OpenSpan open = begin_span();
+    auto result = call();
+    end_span(open, name);
     return result;
 }
 
@@ -141,50 +156,59 @@ void write_report() {
     }
 }
 
-} // namespace
+// The present under way, and the image or sound load.
+int64_t present_start = 0, present_cpu_start = 0;
+OpenSpan load;
 
-#define SYMBOL(name) __asm__(name)
-#define WRAP_PAIR(ret, real, wrap, name, params)                                                   \
-    ret real params SYMBOL("__real_" name);                                                        \
-    ret wrap params SYMBOL("__wrap_" name);
-
-WRAP_PAIR(void, real_present, wrap_present, "_Z16platform_presentv", ())
-WRAP_PAIR(int, real_process_messages, wrap_process_messages, "_Z25platform_process_messagesv", ())
-WRAP_PAIR(int32_t, real_load_image, wrap_load_image, "_Z19platform_load_imagePKc", (const char*))
-WRAP_PAIR(int32_t, real_load_sound, wrap_load_sound, "_Z19platform_load_soundPKci",
-          (const char*, int32_t))
-
-void wrap_present() {
-    int64_t cpu_start = thread_cpu_ns();
-    int64_t start = now_ns();
-    real_present();
+void present_ended() {
     int64_t end = now_ns();
     if (!presented) {
-        spans.push_back({"first_frame", frame_start, start, cpu_start - frame_cpu_start});
-        spans.push_back({"first_present", start, end, thread_cpu_ns() - cpu_start});
+        spans.push_back(
+            {"first_frame", frame_start, present_start, present_cpu_start - frame_cpu_start});
+        spans.push_back({"first_present", present_start, end, thread_cpu_ns() - present_cpu_start});
         process_cpu_at_first_present = clock_ns(CLOCK_PROCESS_CPUTIME_ID);
         note_renderer();
         presents.reserve(60 * 60 * 10);
+        // --first: the game ends at its next look at the window's messages.
+        if (first_only) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
     }
     presented = true;
     presents.push_back(end);
 }
 
-int wrap_process_messages() {
-    if (first_only && presented) return -1;
-    int result = real_process_messages();
-    frame_start = now_ns();
-    frame_cpu_start = thread_cpu_ns();
-    return result;
+// The platform's tracer.
+void mark(PlatformStep step, int begins) {
+    switch (step) {
+    case StepPresent:
+        if (begins) {
+            present_cpu_start = thread_cpu_ns();
+            present_start = now_ns();
+        } else {
+            present_ended();
+        }
+        return;
+    case StepMessages:
+        // The first frame runs from here to its present.
+        if (!begins) {
+            frame_start = now_ns();
+            frame_cpu_start = thread_cpu_ns();
+        }
+        return;
+    case StepImageLoad:
+    case StepSoundLoad:
+        if (begins)
+            load = begin_span();
+        else
+            end_span(load, step == StepImageLoad ? "images" : "sounds");
+        return;
+    }
 }
 
-int32_t wrap_load_image(const char* file) {
-    return traced("images", [&] { return real_load_image(file); });
-}
-
-int32_t wrap_load_sound(const char* file, int32_t buffers) {
-    return traced("sounds", [&] { return real_load_sound(file, buffers); });
-}
+} // namespace
 
 // The library calls of the start-up, C names.
 extern "C" {
@@ -244,8 +268,10 @@ int __wrap_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk) {
 }
 
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run
     main_entered = now_ns();
     first_only = argc > 1 && std::strcmp(argv[1], "--first") == 0;
+    platform_set_tracer(mark);
     int status = game_main();
     write_report();
     return status;

@@ -2,7 +2,7 @@
 // What the check passes is decoded by SDL_image as the game decodes it; the
 // picture must come out at the size the check read, never more than 4096 a
 // side (the fuzzer's memory limit catches a decoder that allocates more).
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

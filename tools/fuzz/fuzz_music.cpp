@@ -7,7 +7,7 @@
 // the file fails. A file that passed the check but failed there would loop
 // for ever in the mixer. Every cut of a passed file inside its declared
 // tracks must fail the check.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 
 #include <algorithm>
 #include <cstdint>

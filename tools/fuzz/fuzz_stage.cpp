@@ -3,7 +3,7 @@
 // compared with a small reader written here from the file format alone.
 #include "content/content.h"
 #include "core/game_state.h"
-#include "fake_platform.h"
+#include "platform/headless/headless.h"
 #include "reference_int.h"
 
 #include <cstdint>
@@ -55,7 +55,6 @@ constexpr float PLAYER_X = 123.0f, PLAYER_Y = -45.0f;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fake.recording = false;
     game_state_init();
     game.stage = 1;
     game.phase = Ready;
@@ -90,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         broken("enemy position or speed", c, r);
                     if (e.width != 20 || e.height != 20 || e.hit_width != 20 || e.hit_height != 20)
                         broken("enemy size", enemies);
-                    if (e.image != fake.image_handles[s->image]) broken("enemy image", enemies);
+                    if (e.image != headless.image_handles[s->image]) broken("enemy image", enemies);
                     enemies++;
                 }
                 continue; // the spawn cell itself stays Empty

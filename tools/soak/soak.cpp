@@ -1,4 +1,4 @@
-// Random-input soak: the real frame loop (game_main over the platform double)
+// Random-input soak: the real frame loop (game_main over the headless platform)
 // fed with random keys, mouse positions (off the window too) and buttons for
 // a given number of frames, checking after every frame that the record still
 // holds only states the rules allow. Runs in a temporary copy of the data
@@ -11,7 +11,7 @@
 #include "content/content.h"
 #include "content/stage_format.h"
 #include "core/game_state.h"
-#include "fake_platform.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "shell/shell.h"
@@ -120,24 +120,24 @@ struct InputPlan {
         if (chance(10)) pad |= PAD_RIGHT;
         if (chance(10)) pad |= PAD_X;
         if (chance(5)) pad |= int32_t(rng() & 0x3F80); // keys the game reads for nothing
-        fake.pad = pad;
+        headless.pad = pad;
 
         int where = between(0, 99);
         if (where < 75) { // on the board
-            fake.mouse_x = between(0, BOARD_PIXELS - 1);
-            fake.mouse_y = between(0, BOARD_PIXELS - 1);
+            headless.mouse_x = between(0, BOARD_PIXELS - 1);
+            headless.mouse_y = between(0, BOARD_PIXELS - 1);
         } else if (where < 85) { // on the status panel
-            fake.mouse_x = between(BOARD_PIXELS, 599);
-            fake.mouse_y = between(0, BOARD_PIXELS - 1);
+            headless.mouse_x = between(BOARD_PIXELS, 599);
+            headless.mouse_y = between(0, BOARD_PIXELS - 1);
         } else if (where < 97) { // outside the window while a button is held
-            fake.mouse_x = between(-2000, 2600);
-            fake.mouse_y = chance(50) ? between(-2000, -1) : between(BOARD_PIXELS, 2400);
+            headless.mouse_x = between(-2000, 2600);
+            headless.mouse_y = chance(50) ? between(-2000, -1) : between(BOARD_PIXELS, 2400);
         } else { // the far ends of the integer range
             const int32_t ends[] = {INT32_MIN, -1, BOARD_PIXELS, 600, INT32_MAX};
-            fake.mouse_x = ends[rng() % 5];
-            fake.mouse_y = ends[rng() % 5];
+            headless.mouse_x = ends[rng() % 5];
+            headless.mouse_y = ends[rng() % 5];
         }
-        fake.mouse_buttons = (chance(35) ? MOUSE_LEFT : 0) | (chance(25) ? MOUSE_RIGHT : 0) |
+        headless.mouse_buttons = (chance(35) ? MOUSE_LEFT : 0) | (chance(25) ? MOUSE_RIGHT : 0) |
                              (chance(2) ? int32_t(rng() & 0xFC) : 0);
     }
 };
@@ -209,7 +209,7 @@ extern "C" Cell* __wrap__Z13board_cell_atdd(double px, double py) {
 
 int main(int argc, char** argv) {
     // The soak plants stage and save files on disk between games.
-    fake.files_on_disk = true;
+    headless.files_on_disk = true;
     long frames = argc > 1 ? atol(argv[1]) : 200000;
     unsigned seed = argc > 2 ? unsigned(atol(argv[2])) : 1u;
     if (frames <= 0) {
@@ -241,10 +241,9 @@ int main(int argc, char** argv) {
     int32_t last_lives = 0;
     bool entered_title = false;
 
-    fake_reset();
-    fake.recording = false;
-    fake.lcg = seed;
-    fake.on_messages = [&](int frames_run) {
+    headless_reset();
+    headless.lcg = seed;
+    headless.on_messages = [&](int frames_run) {
         if (frames_run > 0) {
             stats.frames = frames_run;
             check_invariants(frames_run);
@@ -264,7 +263,7 @@ int main(int argc, char** argv) {
         }
         if (!lookup_failure.empty()) fail(frames_run, lookup_failure);
         if (!failure.empty() || frames_run >= frames) {
-            fake.window_closed = true;
+            headless.window_closed = true;
             return;
         }
         // Mostly, when a game has ended (and before the first), a save file

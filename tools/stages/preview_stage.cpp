@@ -40,6 +40,7 @@ static std::string scratch_with_stage(int number, const std::string& stage_file)
 }
 
 int main(int argc, char** argv) {
+    platform_answer_gl_probe(); // ends here in the GL probe's run
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: %s N OUT.png [STAGE_FILE]\n", argv[0]);
         return 2;

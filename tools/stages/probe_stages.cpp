@@ -18,7 +18,7 @@
 #include "stage_source_file.h"
 
 #include "core/game_state.h"
-#include "fake_platform.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "play/play.h"
 #include "play/play_math.h"
@@ -87,9 +87,9 @@ enum Player { RandomClicker, Flipper, HeldRight, Breaker, Filler, PLAYER_COUNT }
 const char* const PLAYER_NAMES[PLAYER_COUNT] = {"random", "flips", "held", "breaker", "filler"};
 
 void press_left_on_cell(int col, int row) {
-    fake.mouse_buttons |= MOUSE_LEFT;
-    fake.mouse_x = col * CELL_PIXELS + CELL_PIXELS / 2;
-    fake.mouse_y = row * CELL_PIXELS + CELL_PIXELS / 2;
+    headless.mouse_buttons |= MOUSE_LEFT;
+    headless.mouse_x = col * CELL_PIXELS + CELL_PIXELS / 2;
+    headless.mouse_y = row * CELL_PIXELS + CELL_PIXELS / 2;
 }
 
 bool edit_allowed_this_frame() {
@@ -118,13 +118,13 @@ InputDriver random_clicker(Random& rng) {
             st.next_click = f + rng.between(CLICK_GAP_MIN, CLICK_GAP_MAX);
         }
         if (f < st.click_end) {
-            fake.mouse_buttons |= MOUSE_LEFT;
-            fake.mouse_x = st.x;
-            fake.mouse_y = st.y;
+            headless.mouse_buttons |= MOUSE_LEFT;
+            headless.mouse_x = st.x;
+            headless.mouse_y = st.y;
         }
         if (f >= st.right_end && rng.between(1, RIGHT_CHANCE) == 1)
             st.right_end = f + rng.between(RIGHT_HOLD_MIN, RIGHT_HOLD_MAX);
-        if (f < st.right_end) fake.mouse_buttons |= MOUSE_RIGHT;
+        if (f < st.right_end) headless.mouse_buttons |= MOUSE_RIGHT;
     };
 }
 
@@ -140,14 +140,14 @@ InputDriver flipper(Random& rng) {
             st.press_end = f + rng.between(FLIP_HOLD_MIN, FLIP_HOLD_MAX);
             st.next_press = st.press_end + rng.between(FLIP_GAP_MIN, FLIP_GAP_MAX);
         }
-        if (f < st.press_end) fake.mouse_buttons |= MOUSE_RIGHT;
+        if (f < st.press_end) headless.mouse_buttons |= MOUSE_RIGHT;
     };
 }
 
 InputDriver held_right() {
     return [](int) {
         release_mouse();
-        fake.mouse_buttons = MOUSE_RIGHT;
+        headless.mouse_buttons = MOUSE_RIGHT;
     };
 }
 
@@ -193,14 +193,14 @@ InputDriver filler() {
 // it without the file reads and writes of entering.
 struct Snapshot {
     GameState game;
-    FakePlatform fake;
+    HeadlessPlatform platform;
 };
 
 std::vector<Snapshot> snapshots; // one per probed stage, in order
 
 Outcome play_from(const Snapshot& start, const InputDriver& inputs, int max_frames) {
     game = start.game;
-    fake = start.fake;
+    headless = start.platform;
     return play_from_here(inputs, max_frames);
 }
 
@@ -233,7 +233,7 @@ Outcome play_job(const std::vector<StageSource>& stages, const Job& job,
     default: driver = filler(); break;
     }
     game = snapshots[job.stage_index].game;
-    fake = snapshots[job.stage_index].fake;
+    headless = snapshots[job.stage_index].platform;
     return play_from_here(driver, CLOCK_FRAMES, each_frame);
 }
 
@@ -337,7 +337,7 @@ Snapshot start_without(const StageSource& s, const NeededKind& need) {
     std::ofstream(path, std::ios::binary)
         << stage_file_text(without_kind(s, need.code, need.neutral).cells);
     enter_stage(s.number);
-    Snapshot start{game, fake};
+    Snapshot start{game, headless};
     std::ofstream(path, std::ios::binary) << stage_file_text(s.cells);
     return start;
 }
@@ -591,7 +591,7 @@ int main(int argc, char** argv) {
             leave_scratch_folder(scratch);
             return 1;
         }
-        snapshots.push_back({game, fake});
+        snapshots.push_back({game, headless});
     }
     if (a.watch_player >= 0) {
         int status = watch(stages, a);

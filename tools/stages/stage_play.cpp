@@ -1,6 +1,6 @@
 #include "stage_play.h"
 
-#include "fake_platform.h"
+#include "platform/headless/headless.h"
 #include "play/play_math.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
@@ -38,19 +38,18 @@ static void write_save(int hi_score, int stage) {
 // screen's confirm into play in that same frame.
 bool enter_stage(int stage) {
     game_state_init();
-    fake_reset();
-    fake.recording = false;
-    fake.files_on_disk = true; // the stage files under test, and the save written here
+    headless_reset();
+    headless.files_on_disk = true; // the stage files under test, and the save written here
     load_assets();
     write_save(0, stage);
-    fake.pad = PAD_CONFIRM;
+    headless.pad = PAD_CONFIRM;
     run_frame();
-    fake.pad = 0;
+    headless.pad = 0;
     return game.phase == Play && game.stage == stage;
 }
 
 static void point(const PlayInput& input) {
-    play_input_pointer(input, &fake.mouse_x, &fake.mouse_y, &fake.mouse_buttons);
+    play_input_pointer(input, &headless.mouse_x, &headless.mouse_y, &headless.mouse_buttons);
 }
 
 void release_mouse() {
@@ -70,8 +69,8 @@ void print_trace_line(int f) {
     std::printf("%5d x %7.2f y %7.2f vx %5.2f vy %6.2f gr %d ceil %d charge %2d centre %3d "
                 "time %2d stock %d keys %d picks %d buttons %d at %d,%d\n",
                 f, p.x, p.y, p.vx, p.vy, p.grounded, p.ceiling, p.flip_charge, player_centre_kind(),
-                game.time_left, game.block_stock, game.keys, game.pickaxes, fake.mouse_buttons,
-                fake.mouse_x, fake.mouse_y);
+                game.time_left, game.block_stock, game.keys, game.pickaxes, headless.mouse_buttons,
+                headless.mouse_x, headless.mouse_y);
     for (const Actor& e : game.enemies)
         if (e.alive > 0)
             std::printf("      enemy %d x %7.2f y %7.2f vx %5.2f ceil %d\n", e.kind, e.x, e.y, e.vx,
@@ -199,10 +198,10 @@ int play_chain(const std::vector<StageSource>& stages, bool verbose) {
             std::printf("chain: stage %2d %s at frame %d\n", s.number, describe(o.what), o.frame);
             return 1;
         }
-        fake.pad = PAD_CONFIRM; // the clear screen's confirm sets up the next stage
-        fake.mouse_buttons = 0;
+        headless.pad = PAD_CONFIRM; // the clear screen's confirm sets up the next stage
+        headless.mouse_buttons = 0;
         run_frame();
-        fake.pad = 0;
+        headless.pad = 0;
         bool last = i + 1 == stages.size();
         if (!last && (game.phase != Play || game.stage != stages[i + 1].number)) {
             std::printf("chain: no play of stage %d after stage %d\n", stages[i + 1].number,

@@ -1,5 +1,5 @@
-// Playing stages headless through the real frame loop with the recording
-// platform double: entering a stage the way a player does (the title's
+// Playing stages through the real frame loop with the headless platform:
+// entering a stage the way a player does (the title's
 // continue line and the ready screen's confirm), feeding mouse input frame by
 // frame and telling how the attempt ended. The verifier and the depth probe
 // both play through this, so that what one reports the other sees.

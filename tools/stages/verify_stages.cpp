@@ -1,5 +1,5 @@
-// Plays every stage through the real frame loop with the recording platform
-// double: from the title's confirm, through the ready screen, into play, with
+// Plays every stage through the real frame loop with the headless platform:
+// from the title's confirm, through the ready screen, into play, with
 // the stage's solution fed in as mouse input frame by frame. A stage passes
 // when its solution reaches the clear screen without losing a life and with
 // enough of the clock left for a real time bonus, and when doing nothing at

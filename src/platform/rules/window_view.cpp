@@ -1,4 +1,4 @@
-#include "platform/window_view.h"
+#include "platform/rules/window_view.h"
 
 #include <algorithm>
 #include <cctype>

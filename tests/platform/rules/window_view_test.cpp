@@ -1,6 +1,6 @@
 // The picture's place in a window of any size, the mouse mapped back onto
 // it, the start-up size and the renderer rule: plain functions.
-#include "platform/window_view.h"
+#include "platform/rules/window_view.h"
 
 #include <gtest/gtest.h>
 

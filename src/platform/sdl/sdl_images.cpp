@@ -1,9 +1,10 @@
 // Images: one texture per file name, drawn plain, transparent, rotated,
 // mirrored, or added with a strength.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
-#include "platform/window_view.h"
+#include "platform/platform_tools.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/rules/window_view.h"
 
 #include <SDL_image.h>
 
@@ -71,7 +72,7 @@ SDL_Surface* decode_png(const std::string& path) {
     sdl.image_file_reads++;
     uint32_t width = 0, height = 0;
     if (const char* fault = png_size_fault(bytes.data(), bytes.size(), &width, &height)) {
-        log_once(("brickwalk: image " + path + " not loaded: " + fault).c_str());
+        log_message(LogRepeat::Once, "brickwalk: image %s not loaded: %s", path.c_str(), fault);
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -106,14 +107,15 @@ int32_t load_from_disk(const char* file_name) {
 // Picks the texture and sets its blend state for one draw; nullptr when the
 // draw would show nothing. `opaque`, when given, tells whether the draw
 // replaces the pixels under it.
-SDL_Texture* prepare(const Image& image, int32_t transparent, bool* opaque = nullptr) {
+SDL_Texture* prepare(const Image& image, int32_t transparent, int32_t blend_mode,
+                     int32_t blend_strength, bool* opaque = nullptr) {
     SDL_Texture* texture = transparent ? image.texture : image.opaque;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     Uint8 alpha = 255;
-    if (sdl.blend_mode == BLEND_ADDITIVE) {
-        if (sdl.blend_strength <= 0) return nullptr;
+    if (blend_mode == BLEND_ADDITIVE) {
+        if (blend_strength <= 0) return nullptr;
         mode = SDL_BLENDMODE_ADD;
-        alpha = static_cast<Uint8>(sdl.blend_strength);
+        alpha = static_cast<Uint8>(blend_strength);
     } else if (!transparent) {
         mode = SDL_BLENDMODE_NONE;
     }
@@ -123,9 +125,7 @@ SDL_Texture* prepare(const Image& image, int32_t transparent, bool* opaque = nul
     return texture;
 }
 
-} // namespace
-
-int32_t platform_load_image(const char* file_name) {
+int32_t load_image(const char* file_name) {
     if (!sdl.started || !file_name) return -1;
     auto found = by_name.find(std::string_view(file_name));
     if (found != by_name.end()) return found->second;
@@ -134,11 +134,28 @@ int32_t platform_load_image(const char* file_name) {
     return handle;
 }
 
-void draw_image_now(int32_t x, int32_t y, int32_t image, int32_t transparent) {
+} // namespace
+
+int32_t platform_load_image(const char* file_name) {
+    trace_mark(StepImageLoad, true);
+    int32_t handle = load_image(file_name);
+    trace_mark(StepImageLoad, false);
+    return handle;
+}
+
+const char* platform_image_file_name(int32_t image) {
+    if (!image_of(image)) return nullptr;
+    for (const auto& [name, handle] : by_name)
+        if (handle == image) return name.c_str();
+    return nullptr;
+}
+
+void draw_image_now(int32_t x, int32_t y, int32_t image, int32_t transparent, int32_t blend_mode,
+                    int32_t blend_strength) {
     const Image* img = image_of(image);
     if (!img || !sdl.started) return;
     bool opaque = false;
-    SDL_Texture* texture = prepare(*img, transparent, &opaque);
+    SDL_Texture* texture = prepare(*img, transparent, blend_mode, blend_strength, &opaque);
     if (!texture) return;
     prepare_draw(opaque && x <= 0 && y <= 0 && x + img->width >= picture_width &&
                  y + img->height >= picture_height);
@@ -148,13 +165,14 @@ void draw_image_now(int32_t x, int32_t y, int32_t image, int32_t transparent) {
 }
 
 void draw_image_rotated_now(int32_t cx, int32_t cy, double scale, double angle, int32_t image,
-                            int32_t transparent, int32_t mirror) {
+                            int32_t transparent, int32_t mirror, int32_t blend_mode,
+                            int32_t blend_strength) {
     const Image* img = image_of(image);
     if (!img || !sdl.started) return;
     float width = static_cast<float>(img->width * scale);
     float height = static_cast<float>(img->height * scale);
     if (!(width > 0 && height > 0)) return;
-    SDL_Texture* texture = prepare(*img, transparent);
+    SDL_Texture* texture = prepare(*img, transparent, blend_mode, blend_strength);
     if (!texture) return;
     prepare_draw();
     SDL_FRect target{static_cast<float>(cx) - width / 2, static_cast<float>(cy) - height / 2, width,
@@ -180,11 +198,6 @@ void platform_draw_image_rotated(int32_t cx, int32_t cy, double scale, double an
     if (sdl.started) record_rotated_image(cx, cy, scale, angle, image, transparent, mirror);
 }
 
-void platform_set_blend_mode(int32_t mode, int32_t strength) {
-    sdl.blend_mode = mode;
-    sdl.blend_strength = strength < 0 ? 0 : strength > 255 ? 255 : strength;
-}
-
 void images_close() {
     for (const Image& image : images) {
         if (image.opaque != image.texture) SDL_DestroyTexture(image.opaque);
@@ -192,4 +205,8 @@ void images_close() {
     }
     images.clear();
     by_name.clear();
+}
+
+int32_t platform_image_file_reads() {
+    return sdl.image_file_reads;
 }

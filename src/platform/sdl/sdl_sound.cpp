@@ -1,13 +1,12 @@
 // Sound effects with a few playback channels each, played round robin, and
 // looped MIDI music. Without a sound device everything stays silent.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL_mixer.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -68,15 +67,15 @@ void sound_open() {
     last_channel = -1;
     file_loads = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "brickwalk: no sound device (%s); playing without sound\n",
-                     SDL_GetError());
+        log_message(LogRepeat::Always, "brickwalk: no sound device (%s); playing without sound",
+                    SDL_GetError());
         return;
     }
     choose_soundfont();
     Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "brickwalk: no sound device (%s); playing without sound\n",
-                     Mix_GetError());
+        log_message(LogRepeat::Always, "brickwalk: no sound device (%s); playing without sound",
+                    Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -122,12 +121,19 @@ static int32_t load_sound_from_disk(const char* file_name, int32_t buffers) {
     return static_cast<int32_t>(sounds.size());
 }
 
-int32_t platform_load_sound(const char* file_name, int32_t buffers) {
+static int32_t load_sound(const char* file_name, int32_t buffers) {
     if (!audio_open || !file_name) return -1;
     auto found = sound_by_name.find(std::string_view(file_name));
     if (found != sound_by_name.end()) return found->second;
     int32_t handle = load_sound_from_disk(file_name, buffers);
     sound_by_name.emplace(file_name, handle);
+    return handle;
+}
+
+int32_t platform_load_sound(const char* file_name, int32_t buffers) {
+    trace_mark(StepSoundLoad, true);
+    int32_t handle = load_sound(file_name, buffers);
+    trace_mark(StepSoundLoad, false);
     return handle;
 }
 
@@ -150,7 +156,7 @@ static void load_music(const char* file_name, Music* music) {
     file_loads++;
     if (!read_whole_file(path, music_file_limit, &music->bytes)) return; // missing: silence
     if (const char* fault = midi_fault(music->bytes.data(), music->bytes.size())) {
-        log_once(("brickwalk: music " + path + " not played: " + fault).c_str());
+        log_message(LogRepeat::Once, "brickwalk: music %s not played: %s", path.c_str(), fault);
         music->bytes.clear();
         return;
     }

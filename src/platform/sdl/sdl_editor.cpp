@@ -1,54 +1,10 @@
-// The stage editor's extras: files at the user's own paths, keys and wheel
-// as events, the play-test's steered pointer, and child processes.
-#include "platform/platform_editor.h"
+// The stage editor's extras in the window: keys and wheel as events, the
+// play-test's steered pointer, and the title bar.
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
+#include "platform/platform_editor.h"
+#include "platform/sdl/sdl_internal.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <deque>
-#include <fcntl.h>
-#include <filesystem>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
-// --- files at host paths ---
-
-int platform_read_host_file(const char* path, std::string* bytes, int64_t limit) {
-    std::vector<uint8_t> read;
-    errno = 0;
-    if (!read_whole_file(path, limit < 0 ? 0 : size_t(limit), &read))
-        return errno == ENOENT ? 1 : -1;
-    bytes->assign(read.begin(), read.end());
-    return 0;
-}
-
-int platform_write_host_file(const char* path, const std::string& bytes) {
-    return replace_file(path, bytes.data(), bytes.size()) == 0 ? 0 : -1;
-}
-
-std::string platform_make_scratch_folder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/brickwalk-edit.XXXXXX";
-    if (!mkdtemp(pattern.data())) return "";
-    return pattern;
-}
-
-void platform_remove_scratch_folder(const std::string& folder) {
-    if (folder.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-std::string platform_program_folder() {
-    return executable_folder();
-}
 
 // --- editor input ---
 
@@ -100,7 +56,7 @@ static int SDLCALL watch_event(void*, SDL_Event* event) {
 }
 
 void platform_editor_input_start() {
-    sdl.editor_keys = true;
+    leave_keys_to_editor();
     SDL_AddEventWatch(watch_event, nullptr);
 }
 
@@ -153,40 +109,4 @@ void platform_read_real_mouse(int32_t* x, int32_t* y, int32_t* buttons) {
 
 void platform_set_title(const char* title) {
     if (sdl.window) SDL_SetWindowTitle(sdl.window, title);
-}
-
-// --- child processes ---
-
-int platform_start_child(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& output_path) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : static_cast<int>(pid);
-}
-
-int platform_child_done(int child, int* status) {
-    if (child <= 0) return -1;
-    int raw = 0;
-    pid_t got = waitpid(child, &raw, WNOHANG);
-    if (got == 0) return 0;
-    if (got != child) return -1;
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
-    return 1;
-}
-
-void platform_stop_child(int child) {
-    if (child <= 0) return;
-    kill(child, SIGTERM);
-    int raw = 0;
-    waitpid(child, &raw, 0);
 }

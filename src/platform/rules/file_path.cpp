@@ -1,4 +1,4 @@
-#include "platform/file_path.h"
+#include "platform/rules/file_path.h"
 
 #include <algorithm>
 

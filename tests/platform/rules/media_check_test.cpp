@@ -1,5 +1,5 @@
 // The checks made on music and image bytes before the libraries decode them.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 
 #include <gtest/gtest.h>
 

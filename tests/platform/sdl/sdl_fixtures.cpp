@@ -1,6 +1,6 @@
 #include "sdl_fixtures.h"
 
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL_image.h>
 

@@ -5,7 +5,7 @@
 // redraw of 240,000 pixels and their texts.
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <string>
 #include <string_view>
@@ -14,25 +14,10 @@
 
 namespace {
 
-enum class DrawKind : uint8_t { Clear, Image, RotatedImage, Text };
+using DrawKind = FrameDrawKind;
+using DrawCommand = FrameDraw; // two equal commands draw the same pixels
 
-// One draw as the game asked for it, with the blend state it was asked under:
-// two equal commands draw the same pixels.
-struct DrawCommand {
-    DrawKind kind = DrawKind::Clear;
-    int32_t x = 0, y = 0; // top left; the centre for a rotated image
-    int32_t image = 0;
-    int32_t transparent = 0;
-    int32_t mirror = 0;
-    int32_t blend_mode = 0; // images only: texts and clears ignore it
-    int32_t blend_strength = 0;
-    double scale = 0.0, angle = 0.0;
-    uint32_t colour = 0;
-    std::string text;
-
-    bool operator==(const DrawCommand&) const = default;
-};
-
+// Cleared with the layer (draw_list_reset), but for keep_unchanged.
 struct DrawList {
     // The frame being made: the first `made` entries (the rest keep their
     // strings' storage for the next frames). `drawn` of them are drawn.
@@ -47,6 +32,10 @@ struct DrawList {
     size_t shown_count = 0;
     bool keep_unchanged = true;
     int32_t frames_kept = 0;
+    // The blend the game set last, which the images it draws next are
+    // recorded with.
+    int32_t blend_mode = BLEND_PLAIN;
+    int32_t blend_strength = BLEND_FULL_STRENGTH; // already clamped to 0..255
 };
 
 DrawList list;
@@ -60,27 +49,24 @@ DrawCommand& next_command(DrawKind kind) {
 }
 
 void record_blend(DrawCommand* command) {
-    command->blend_mode = sdl.blend_mode;
-    command->blend_strength = sdl.blend_strength;
+    command->blend_mode = list.blend_mode;
+    command->blend_strength = list.blend_strength;
 }
 
 void run(const DrawCommand& command) {
     switch (command.kind) {
-    case DrawKind::Clear: sdl.clear_pending = true; return;
+    case DrawKind::Clear: clear_before_next_draw(); return;
     case DrawKind::Text: draw_text_now(command.x, command.y, command.colour, command.text); return;
     case DrawKind::Image:
-    case DrawKind::RotatedImage: break;
-    }
-    int32_t mode = sdl.blend_mode, strength = sdl.blend_strength;
-    sdl.blend_mode = command.blend_mode;
-    sdl.blend_strength = command.blend_strength;
-    if (command.kind == DrawKind::Image)
-        draw_image_now(command.x, command.y, command.image, command.transparent);
-    else
+        draw_image_now(command.x, command.y, command.image, command.transparent, command.blend_mode,
+                       command.blend_strength);
+        return;
+    case DrawKind::RotatedImage:
         draw_image_rotated_now(command.x, command.y, command.scale, command.angle, command.image,
-                               command.transparent, command.mirror);
-    sdl.blend_mode = mode;
-    sdl.blend_strength = strength;
+                               command.transparent, command.mirror, command.blend_mode,
+                               command.blend_strength);
+        return;
+    }
 }
 
 bool same_as_shown() {
@@ -96,6 +82,13 @@ void draw_list_reset() {
     bool keep_unchanged = list.keep_unchanged;
     list = DrawList{};
     list.keep_unchanged = keep_unchanged;
+}
+
+void platform_set_blend_mode(int32_t mode, int32_t strength) {
+    list.blend_mode = mode;
+    list.blend_strength = strength < 0                     ? 0
+                          : strength > BLEND_FULL_STRENGTH ? BLEND_FULL_STRENGTH
+                                                           : strength;
 }
 
 void record_clear() {
@@ -172,4 +165,9 @@ void platform_keep_unchanged_frames(int on) {
 
 int32_t platform_frames_kept() {
     return list.frames_kept;
+}
+
+const FrameDraw* platform_frame_draws(int32_t* count) {
+    *count = static_cast<int32_t>(list.made);
+    return list.making.data();
 }

@@ -1,16 +1,13 @@
 // The game's files on the host: finding the data folder, reading small files
 // without ever blocking, and replacing the save so that no crash, full disk,
 // link or second copy of the game can leave a broken one.
-#include "platform/file_path.h"
+#include "platform/host/host.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
-#include "platform/sdl_internal.h"
-
-#include <SDL.h>
+#include "platform/rules/file_path.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -159,8 +156,8 @@ void sweep_stale_temporaries(const std::string& path) {
 void tell_save_failure(const std::string& path, const char* reason) {
     if (files.save_failure_told) return;
     files.save_failure_told = true;
-    std::fprintf(stderr, "brickwalk: cannot save to %s: %s; progress is not kept\n",
-                 path.empty() ? "(no folder for saves: HOME is not set)" : path.c_str(), reason);
+    log_message(LogRepeat::Always, "brickwalk: cannot save to %s: %s; progress is not kept",
+                path.empty() ? "(no folder for saves: HOME is not set)" : path.c_str(), reason);
 }
 
 // The host path of a saved file; "" when there is nowhere to save.
@@ -174,26 +171,15 @@ const std::string& saved_path(const char* file_name) {
     return files.saved_paths.emplace(file_name, std::move(path)).first->second;
 }
 
-bool may_show_message_box() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-        return false;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 } // namespace
 
-bool files_open() {
+bool files_open(std::string* why) {
     files = FileLayer{};
     locate();
     if (files.found) return true;
-    std::string line = "brickwalk: no data folder found (it needs stages/brocks1.txt and "
-                       "title.png); tried " +
-                       files.tried;
-    std::fprintf(stderr, "%s\n", line.c_str());
-    if (may_show_message_box())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brickwalk cannot start", line.c_str(),
-                                 nullptr);
+    *why = "brickwalk: no data folder found (it needs stages/brocks1.txt and title.png); tried " +
+           files.tried;
+    log_message(LogRepeat::Always, "%s", why->c_str());
     return false;
 }
 
@@ -236,7 +222,7 @@ int platform_write_saved_file(const char* file_name, const char* bytes, int32_t 
     return -1;
 }
 
-// --- shared with the rest of the layer (sdl_internal.h) ---
+// --- shared with the rest of the platform (host.h) ---
 
 std::string executable_folder() {
     char buffer[PATH_MAX];

@@ -1,7 +1,7 @@
 // The MIDI rules below are those of the Standard MIDI File, narrowed to what
 // the mixer's synthesiser reads without failing: a failure there makes the
 // looped music restart at once, again and again, inside the audio callback.
-#include "platform/media_check.h"
+#include "platform/rules/media_check.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The pad (keyboard and first game controller as a bit set) and the mouse.
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
-#include "platform/window_view.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/rules/window_view.h"
 
 #include <array>
 

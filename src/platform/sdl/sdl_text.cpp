@@ -2,7 +2,8 @@
 // small cache of rendered texts so an unchanged text is not rasterised every
 // frame.
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
+#include "platform/platform_tools.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -193,4 +194,8 @@ void text_draw_centred(int cx, int cy, uint32_t colour, const char* text) {
     prepare_draw();
     SDL_Rect target{cx - entry->width / 2, cy - entry->height / 2, entry->width, entry->height};
     SDL_RenderCopy(sdl.renderer, entry->texture, nullptr, &target);
+}
+
+int32_t platform_text_renders() {
+    return sdl.text_renders;
 }
