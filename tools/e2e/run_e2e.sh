@@ -30,8 +30,8 @@
 #             and F11 again gives it back its size
 #   pause     Escape during play: for 2 s nothing moves and the caption shows;
 #             Escape again and the walker moves on
-#   installed (not in the default set: it builds the game afresh, ctest runs
-#             it alone as e2e_install) `make install` into a scratch prefix,
+#   installed (not in the default set; ctest runs it alone as e2e_install)
+#             the built programs installed into a scratch prefix,
 #             the prefix made read-only: the game started as
 #             PREFIX/bin/brickwalk from a folder without data shows its title,
 #             Z saves "0,1" to $XDG_DATA_HOME/brickwalk/save.dat, nothing
@@ -589,21 +589,19 @@ without_root_file_rights() {
 
 scenario_installed() {
     local prefix="$WORK/prefix" xdg="$WORK/xdg"
-    # A compiler cache, when there is one, spares most of the build.
-    local launcher=()
-    command -v ccache >/dev/null && launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache)
-    if ! env "${launcher[@]}" make -s -C "$SOURCE_DIR" install BUILD="$WORK/build" PREFIX="$prefix" \
-        JOBS=2 >"$SHOTS/install.log" 2>&1; then
-        fail "make install PREFIX=$prefix failed (install.log)"
+    # The programs already built, installed as `make install` installs them:
+    # an installed game finds its data beside itself (../share/brickwalk)
+    # wherever the prefix is.
+    if ! cmake --install "$(dirname "$BRICKWALK")" --prefix "$prefix" >"$SHOTS/install.log" 2>&1; then
+        fail "cmake --install --prefix $prefix failed (install.log)"
         return
     fi
     local f
     for f in bin/brickwalk share/brickwalk/date/stages/brocks1.txt share/brickwalk/date/title.png \
         share/applications/org.brickwalk.brickwalk.desktop; do
-        [ -e "$prefix/$f" ] || fail "make install left no $prefix/$f"
+        [ -e "$prefix/$f" ] || fail "the install left no $prefix/$f"
     done
-    [ -e "$prefix/share/brickwalk/date/save.dat" ] && fail "make install copied a save file"
-    rm -rf "$WORK/build"
+    [ -e "$prefix/share/brickwalk/date/save.dat" ] && fail "the install copied a save file"
     chmod -R a-w "$prefix"
     local before
     before=$(cd "$prefix" && find . -printf '%p %s %m %T@\n' | sort)
