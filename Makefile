@@ -21,7 +21,7 @@ PACKAGES = $(PACKAGE_PACKAGES) \
   lintian desktop-file-utils appstream
 
 .PHONY: deps deps-run deps-package print-run-packages build build-game run editor test clean \
-  format art bench install package check-package
+  format art bench tools install package check-package
 
 # install_missing LIST: installs the packages of LIST that are not installed yet.
 define install_missing
@@ -114,9 +114,16 @@ bench: deps
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/brickwalk_bench
 	./build-bench/brickwalk_realbench
 
+# The developer tools no test runs: the preview renderer, the contact sheet
+# and the benchmarks (make test builds only what its tests run).
+TOOL_TARGETS = preview_stage art_contact_sheet $(BENCH_TARGETS) bench_platform
+tools: build
+	cmake --build $(BUILD) -j $(JOBS) --target $(TOOL_TARGETS)
+
 # Regenerates every picture, sound and the music of date/ from tools/, the
 # desktop icons in dist/icons/ and the contact sheet in docs/.
 art: build
+	cmake --build $(BUILD) -j $(JOBS) --target art_contact_sheet
 	./$(BUILD)/generate_art date
 	./$(BUILD)/generate_art --icons dist/icons
 	./$(BUILD)/generate_sounds date/wav
