@@ -33,6 +33,7 @@ target_link_libraries(verify_stages PRIVATE brickwalk_stage_play)
 # across files (twice as fast); the rules are the same code.
 if(BRICKWALK_TOOLS)
   add_executable(probe_stages tools/stages/probe_stages.cpp tools/stages/stage_play.cpp
+                              tools/stages/stage_search.cpp tools/stages/naive_players.cpp
                               tools/stages/stage_source.cpp tools/stages/stage_source_file.cpp
                               tests/platform/fake_platform.cpp
                               ${GAME_SOURCES})
