@@ -471,6 +471,7 @@ std::string search_text(const StageSource& s, const SearchReport& sr) {
                       res.proven_least(), s.solution.size(), sr.bound,
                       res.cut_short ? ", cut short" : "");
     std::string out = text;
+    if (res.fewest >= 0) out += "; " + std::to_string(res.ways) + " way(s) of clearing with it";
     std::snprintf(text, sizeof text, "; %ld states, %ld frames, %.1f s", res.states, res.frames,
                   res.seconds);
     out += text;

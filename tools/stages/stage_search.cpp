@@ -324,8 +324,6 @@ class Search {
             next_bytes_.clear();
             for (const Node& node : layer) {
                 expand(node, bytes.data() + node.record, frame);
-                if (static_cast<int>(result_.solutions.size()) >= settings_.most_solutions)
-                    return true;
                 if (static_cast<long>(next_.size()) > settings_.most_states ||
                     result_.frames > settings_.most_frames)
                     return false;
@@ -401,7 +399,16 @@ class Search {
             inputs.push_back(steps_[static_cast<size_t>(s)].input);
         std::sort(inputs.begin(), inputs.end(),
                   [](const StageInput& a, const StageInput& b) { return a.frame < b.frame; });
-        result_.solutions.push_back(inputs);
+        // One clear of each way (the same inputs at other frames are the same way).
+        std::string way;
+        for (const StageInput& in : inputs)
+            way += std::to_string(in.kind) + "," + std::to_string(in.col) + "," +
+                   std::to_string(in.row) + ";";
+        if (std::find(ways_.begin(), ways_.end(), way) != ways_.end()) return;
+        ways_.push_back(way);
+        result_.ways++;
+        if (static_cast<int>(result_.solutions.size()) < settings_.most_solutions)
+            result_.solutions.push_back(inputs);
     }
 
     // A state that may still act, after its step, into the next step's states.
@@ -552,6 +559,7 @@ class Search {
     Visited visited_;
     Loop loop_;
     std::vector<Step> steps_;
+    std::vector<std::string> ways_; // the clears found, each as its inputs without frames
     std::vector<Node> next_;
     std::vector<uint8_t> next_bytes_;
 };
@@ -582,8 +590,8 @@ std::string solution_text(const std::vector<StageInput>& inputs) {
 
 std::string search_result_text(const SearchResult& r) {
     std::ostringstream out;
-    out << r.fewest << ' ' << r.complete << ' ' << r.cut_short << ' ' << r.states << ' ' << r.frames
-        << ' ' << r.seconds << '\n';
+    out << r.fewest << ' ' << r.complete << ' ' << r.cut_short << ' ' << r.ways << ' ' << r.states
+        << ' ' << r.frames << ' ' << r.seconds << '\n';
     for (const std::vector<StageInput>& inputs : r.solutions) out << solution_text(inputs) << '\n';
     return out.str();
 }
@@ -605,7 +613,8 @@ bool read_search_result(const std::string& text, SearchResult& r) {
     std::string line;
     if (!std::getline(lines, line)) return false;
     std::istringstream head(line);
-    if (!(head >> r.fewest >> r.complete >> r.cut_short >> r.states >> r.frames >> r.seconds))
+    if (!(head >> r.fewest >> r.complete >> r.cut_short >> r.ways >> r.states >> r.frames >>
+          r.seconds))
         return false;
     r.solutions.clear();
     while (std::getline(lines, line)) {

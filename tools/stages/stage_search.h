@@ -32,16 +32,17 @@ struct SearchSettings {
     long most_frames = 100000000; // play frames the whole search may run; beyond it the round stops
     int least_time_left =
         MIN_TIME_LEFT;       // a clear must leave this much of the clock, as a solution's must
-    int most_solutions = 12; // clears kept from the round that finds them
+    int most_solutions = 24; // clears kept from the round that finds them, one of each way
 };
 
 struct SearchResult {
     int fewest = -1;        // actions of the clears found, -1 when none was found
     int complete = -1;      // every round up to this one ran in full
     bool cut_short = false; // a round stopped at most_states or most_frames
-    std::vector<std::vector<StageInput>> solutions; // clean clears with `fewest` actions
-    long states = 0;                                // states played on, over all rounds
-    long frames = 0;                                // play frames run
+    std::vector<std::vector<StageInput>> solutions; // clean clears with `fewest` actions, one a way
+    int ways = 0;    // clears found that differ in more than their frames
+    long states = 0; // states played on, over all rounds
+    long frames = 0; // play frames run
     double seconds = 0;
     // The least number of actions proven: `fewest` when the round below it
     // ran in full, else one more than the last complete round.
