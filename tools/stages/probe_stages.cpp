@@ -277,6 +277,8 @@ constexpr long QUICK_STATES = 200000;
 constexpr long QUICK_FRAMES = 2000000;
 constexpr long FULL_STATES = 3000000;
 constexpr long FULL_FRAMES = 2000000000;
+constexpr long FULL_WAYS_FRAMES =
+    60000000; // the round of the published count only looks for other ways
 
 const char* const ROW_FORMAT = "%5s %7s %-18s %-16s %7s %6s %7s %6s  %s\n";
 
@@ -453,23 +455,29 @@ void check_search(size_t index, const StageSource& s, int bound, const SearchRes
 }
 
 // "4" when the search proves it, "≥5 (to 4)" when every round up to 4 found nothing.
-std::string least_text(const SearchReport& sr) {
-    if (!sr.ran) return "-";
-    const SearchResult& res = sr.result;
-    if (res.exact()) return std::to_string(res.fewest);
-    return "≥" + std::to_string(res.proven_least()) + (res.cut_short ? " (cut short)" : "");
+// The fewest actions proven: exact when a clear with them was found and
+// every round below ran in full, or when the rounds below the published
+// count all ran in full (the published solution is then the clear).
+bool least_is_exact(const StageSource& s, const StageReport& r) {
+    const SearchResult& res = r.search.result;
+    return res.exact() ||
+           (res.proven_least() == static_cast<int>(s.solution.size()) && solution_passes(r.solved));
 }
 
-std::string search_text(const StageSource& s, const SearchReport& sr) {
+// "4" when exact, "≥5" when every round up to 4 found nothing.
+std::string least_text(const StageSource& s, const StageReport& r) {
+    if (!r.search.ran) return "-";
+    if (least_is_exact(s, r)) return std::to_string(r.search.result.proven_least());
+    return "≥" + std::to_string(r.search.result.proven_least());
+}
+
+std::string search_text(const StageSource& s, const StageReport& r) {
+    const SearchReport& sr = r.search;
     const SearchResult& res = sr.result;
     char text[256];
-    if (res.exact())
-        std::snprintf(text, sizeof text, "fewest actions %d (published %zu)", res.fewest,
-                      s.solution.size());
-    else
-        std::snprintf(text, sizeof text, "fewest actions >= %d (published %zu, rounds to %d%s)",
-                      res.proven_least(), s.solution.size(), sr.bound,
-                      res.cut_short ? ", cut short" : "");
+    std::snprintf(text, sizeof text, "fewest actions %s%d (published %zu; rounds to %d in full%s)",
+                  least_is_exact(s, r) ? "" : ">= ", res.proven_least(), s.solution.size(),
+                  res.complete, res.cut_short ? ", then cut short" : "");
     std::string out = text;
     if (res.fewest >= 0) out += "; " + std::to_string(res.ways) + " way(s) of clearing with it";
     std::snprintf(text, sizeof text, "; %ld states, %ld frames, %.1f s", res.states, res.frames,
@@ -613,6 +621,7 @@ SearchSettings search_settings(const StageSource& s, const Args& a) {
     settings.most_actions = a.full_search ? published : std::min(published - 1, QUICK_ROUNDS);
     settings.most_states = a.full_search ? FULL_STATES : QUICK_STATES;
     settings.most_frames = a.full_search ? FULL_FRAMES : QUICK_FRAMES;
+    settings.last_round_frames = a.full_search ? FULL_WAYS_FRAMES : QUICK_FRAMES;
     if (a.search_bound >= 0) settings.most_actions = a.search_bound;
     if (a.search_states > 0) settings.most_states = a.search_states;
     if (a.search_frames > 0) settings.most_frames = a.search_frames;
@@ -852,7 +861,7 @@ int main(int argc, char** argv) {
                       r.random_attempts, rate);
         if (a.markdown) {
             std::printf("| %d | %zu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
-                        s.number, s.solution.size(), least_text(r.search).c_str(),
+                        s.number, s.solution.size(), least_text(s, r).c_str(),
                         windows_text(r).c_str(), random_text, player_text(r, Flipper).c_str(),
                         player_text(r, HeldRight).c_str(), player_text(r, Breaker).c_str(),
                         player_text(r, Filler).c_str(), family_text(r).c_str(),
@@ -868,7 +877,7 @@ int main(int argc, char** argv) {
                     "spiked, %d ran out of clock\n",
                     r.random_clean, r.random_ends[Outcome::Fell], r.random_ends[Outcome::Hit],
                     r.random_ends[Outcome::Spiked], r.random_ends[Outcome::Timeout]);
-        if (r.search.ran) std::printf("      search: %s\n", search_text(s, r.search).c_str());
+        if (r.search.ran) std::printf("      search: %s\n", search_text(s, r).c_str());
         std::printf("      naive family clearing: %s\n", family_text(r).c_str());
         std::printf("      %s\n",
                     r.broken.empty() ? "keeps every rule" : ("BREAKS: " + r.broken).c_str());

@@ -313,6 +313,7 @@ class Search {
     // states than allowed.
     bool sweep(int budget) {
         budget_ = budget;
+        long round_began = result_.frames;
         visited_ = Visited();
         steps_.clear();
         game = start_;
@@ -325,7 +326,9 @@ class Search {
             for (const Node& node : layer) {
                 expand(node, bytes.data() + node.record, frame);
                 if (static_cast<long>(next_.size()) > settings_.most_states ||
-                    result_.frames > settings_.most_frames)
+                    result_.frames > settings_.most_frames ||
+                    (budget == settings_.most_actions &&
+                     result_.frames - round_began > settings_.last_round_frames))
                     return false;
             }
             result_.states += static_cast<long>(layer.size());

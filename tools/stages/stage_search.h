@@ -30,6 +30,8 @@ struct SearchSettings {
     int reach = 40;               // a cell is clicked only when touched within this many frames
     long most_states = 300000;    // states one step of a round may hold; beyond it the round stops
     long most_frames = 100000000; // play frames the whole search may run; beyond it the round stops
+    long last_round_frames =
+        100000000; // frames the last round may run: it only looks for other ways
     int least_time_left =
         MIN_TIME_LEFT;       // a clear must leave this much of the clock, as a solution's must
     int most_solutions = 24; // clears kept from the round that finds them, one of each way
