@@ -1,20 +1,30 @@
 // Measures how deep each stage is by playing it, on the game's own code, the
-// way players who have not found the idea would: a random clicker and four
-// single-minded players. A stage from the fifth on is a puzzle only when the
-// random clicker almost never clears it cleanly and no single-minded player
-// clears it at all. It also takes away each kind the stage says it needs and
-// checks that this changes the solution (it fails, or fewer of its inputs
-// clear), measures how many frames each action of the solution may move,
-// and runs the verifier's checks.
+// way players who have not found the idea would: a random clicker, four
+// single-minded players and the naive family of naive_players.h. A stage from
+// the fifth on is a puzzle only when the random clicker almost never clears it
+// cleanly and no single-minded or naive player clears it at all. It searches
+// for the fewest actions that clear the stage (stage_search.h): a shorter way
+// than the published solution breaks the stage, and so does a way found that
+// does without a kind the stage says it needs. It also takes away each needed
+// kind and checks that this changes the solution (it fails, or fewer of its
+// inputs clear), measures how many frames each action of the solution may
+// move, and runs the verifier's checks.
 //
 //   probe_stages [N ...] [--attempts A] [--jobs J] [--sources DIR] [--files DIR] [--markdown]
+//                [--search] [--search-bound N] [--search-states S] [--search-frames F] [--grid G]
+//       --search: rounds up to the published count with room to spare (the
+//       default keeps to a few rounds below it, in a few million frames)
 //   probe_stages --watch N PLAYER [ATTEMPT] [--every K]   one attempt, frame by frame
-//       PLAYER: random, flips, held, breaker or filler; ATTEMPT: the seed's index (0)
+//       PLAYER: random, flips, held, breaker, filler or a naive family name
+//       (bricks, walker, filler+flips, ...); ATTEMPT: the seed's index (0)
 //   probe_stages --clears N PLAYER      the indices of that player's clean clears
 //
-// Every attempt is seeded from the stage number and the attempt's index, so
-// the figures do not depend on J. Exits 1 when a stage breaks a rule.
+// Every attempt is seeded from the stage number and the attempt's index, and
+// the search counts frames, not seconds, so the figures do not depend on J or
+// the machine. Exits 1 when a stage breaks a rule.
+#include "naive_players.h"
 #include "stage_play.h"
+#include "stage_search.h"
 #include "stage_source_file.h"
 
 #include "core/game_state.h"
@@ -33,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,38 +61,15 @@ constexpr int WINDOW_SCAN = 40;   // how far each way a window is measured
 const std::vector<int> SMALL_SHIFTS = {-3, 3};
 constexpr int DEFAULT_JOBS = 2;
 
-// The random clicker: left clicks on random board pixels every 15 to 60
-// frames, each held 2 to 6 frames; a right-button hold of 10 to 40 frames
-// starts with a chance of 1 in 400 a frame.
-constexpr int CLICK_GAP_MIN = 15, CLICK_GAP_MAX = 60;
-constexpr int CLICK_HOLD_MIN = 2, CLICK_HOLD_MAX = 6;
+// The random clicker: left clicks on random board pixels in the rhythm of
+// naive_players.h; a right-button hold of 10 to 40 frames starts with a
+// chance of 1 in 400 a frame.
 constexpr int RIGHT_CHANCE = 400;
 constexpr int RIGHT_HOLD_MIN = 10, RIGHT_HOLD_MAX = 40;
 // The flipper presses only the right button, 3 to 8 frames at a time, with 10
 // to 120 frames between presses.
 constexpr int FLIP_GAP_MIN = 10, FLIP_GAP_MAX = 120;
 constexpr int FLIP_HOLD_MIN = 3, FLIP_HOLD_MAX = 8;
-
-// splitmix64: small, fast, and the same numbers on every machine.
-struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int between(int low, int high) { // inclusive
-        return low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
-    }
-};
-
-Random seeded(int stage, int player, int attempt) {
-    Random r{(static_cast<uint64_t>(stage) << 40) ^ (static_cast<uint64_t>(player) << 32) ^
-             static_cast<uint64_t>(attempt)};
-    r.next();
-    return r;
-}
 
 enum Player { RandomClicker, Flipper, HeldRight, Breaker, Filler, PLAYER_COUNT };
 const char* const PLAYER_NAMES[PLAYER_COUNT] = {"random", "flips", "held", "breaker", "filler"};
@@ -221,16 +209,27 @@ struct JobResult {
     int32_t frames; // play frames the attempt ran
 };
 
+const SingleMinded SINGLE_MINDED = {flipper, held_right, breaker, filler};
+
+// Jobs of the naive family count their players from PLAYER_COUNT on.
+bool in_family(int player) {
+    return player >= PLAYER_COUNT;
+}
+
 Outcome play_job(const std::vector<StageSource>& stages, const Job& job,
                  const std::function<void(int)>& each_frame = {}) {
-    Random rng = seeded(stages[job.stage_index].number, job.player, job.attempt);
+    int family = job.player - PLAYER_COUNT;
+    Random rng =
+        seeded(stages[job.stage_index].number,
+               in_family(job.player) ? FAMILY_SEED_BASE + family : job.player, job.attempt);
     InputDriver driver;
     switch (job.player) {
     case RandomClicker: driver = random_clicker(rng); break;
     case Flipper: driver = flipper(rng); break;
     case HeldRight: driver = held_right(); break;
     case Breaker: driver = breaker(); break;
-    default: driver = filler(); break;
+    case Filler: driver = filler(); break;
+    default: driver = family_player(family, rng, SINGLE_MINDED); break;
     }
     game = snapshots[job.stage_index].game;
     headless = snapshots[job.stage_index].platform;
@@ -271,6 +270,18 @@ bool run_jobs(const std::vector<StageSource>& stages, const std::vector<Job>& jo
     return ok;
 }
 
+// The search in every run keeps to rounds below the published count (a
+// shorter clear is what breaks the rule) and to a few of them; --search
+// goes up to the published count, so that the clears of that length are
+// found and checked too, with more room.
+constexpr int QUICK_ROUNDS = 4;
+constexpr long QUICK_STATES = 200000;
+constexpr long QUICK_FRAMES = 2000000;
+constexpr long FULL_STATES = 3000000;
+constexpr long FULL_FRAMES = 2000000000;
+constexpr long FULL_WAYS_FRAMES =
+    60000000; // the round of the published count only looks for other ways
+
 const char* const ROW_FORMAT = "%5s %7s %-18s %-16s %7s %6s %7s %6s  %s\n";
 
 struct Window {
@@ -288,6 +299,16 @@ struct Ablation {
     bool decides() const { return verdict != Kept; }
 };
 
+// What the search for the fewest actions found, and what its clears show.
+struct SearchReport {
+    bool ran = false;
+    int bound = 0; // the last round asked for
+    SearchResult result;
+    int unreplayed = 0;                // found clears the frame loop does not repeat
+    std::vector<std::string> left_out; // needed kinds some found clear does without
+    bool without_lesson = false;       // a teaching stage's found clear without its lesson
+};
+
 struct StageReport {
     std::string broken; // the rules it breaks, "" when none
     std::string board_difference;
@@ -302,6 +323,9 @@ struct StageReport {
     int random_ends[Outcome::NoStart + 1] = {};
     int player_clears[PLAYER_COUNT] = {};
     int player_attempts[PLAYER_COUNT] = {};
+    int family_clears[FAMILY_COUNT] = {};
+    int family_attempts[FAMILY_COUNT] = {};
+    SearchReport search;
 };
 
 bool overlaps_other_left(const std::vector<StageInput>& inputs, size_t i) {
@@ -405,8 +429,83 @@ void check_alone(size_t index, const StageSource& s, StageReport& r) {
     }
 }
 
+// The fewest actions that clear the stage, searched up to `bound`; every
+// clear found is replayed through the frame loop and must depend on each
+// kind the stage says it needs.
+void check_search(size_t index, const StageSource& s, int bound, const SearchResult& result,
+                  SearchReport& sr) {
+    sr.ran = true;
+    sr.bound = bound;
+    sr.result = result;
+    int taught = lesson_taught(s.number);
+    for (const std::vector<StageInput>& found : sr.result.solutions) {
+        if (!clean_clear(play_snapshot(index, solution_driver(found), MAX_FRAMES))) {
+            sr.unreplayed++;
+            continue;
+        }
+        if (taught && !(solution_lessons(s, found) & taught)) sr.without_lesson = true;
+        StageSource other = s;
+        other.solution = found;
+        for (const NeededKind& need : s.needs) {
+            std::string name = legend_by_code(need.code)->name;
+            if (try_without(other, need).decides() ||
+                std::find(sr.left_out.begin(), sr.left_out.end(), name) != sr.left_out.end())
+                continue;
+            sr.left_out.push_back(name);
+        }
+    }
+}
+
+// "4" when the search proves it, "≥5 (to 4)" when every round up to 4 found nothing.
+// The fewest actions proven: exact when a clear with them was found and
+// every round below ran in full, or when the rounds below the published
+// count all ran in full (the published solution is then the clear).
+bool least_is_exact(const StageSource& s, const StageReport& r) {
+    const SearchResult& res = r.search.result;
+    return res.exact() ||
+           (res.proven_least() == static_cast<int>(s.solution.size()) && solution_passes(r.solved));
+}
+
+// "4" when exact, "≥5" when every round up to 4 found nothing.
+std::string least_text(const StageSource& s, const StageReport& r) {
+    if (!r.search.ran) return "-";
+    if (least_is_exact(s, r)) return std::to_string(r.search.result.proven_least());
+    return "≥" + std::to_string(r.search.result.proven_least());
+}
+
+std::string search_text(const StageSource& s, const StageReport& r) {
+    const SearchReport& sr = r.search;
+    const SearchResult& res = sr.result;
+    char text[256];
+    std::snprintf(text, sizeof text, "fewest actions %s%d (published %zu; rounds to %d in full%s)",
+                  least_is_exact(s, r) ? "" : ">= ", res.proven_least(), s.solution.size(),
+                  res.complete, res.cut_short ? ", then cut short" : "");
+    std::string out = text;
+    if (res.fewest >= 0) out += "; " + std::to_string(res.ways) + " way(s) of clearing with it";
+    std::snprintf(text, sizeof text, "; %ld states, %ld frames, %.1f s", res.states, res.frames,
+                  res.seconds);
+    out += text;
+    if (!res.solutions.empty())
+        out += "\n        shortest found: " + solution_text(res.solutions.front());
+    return out;
+}
+
 void add_broken(StageReport& r, const std::string& rule) {
     r.broken += (r.broken.empty() ? "" : "; ") + rule;
+}
+
+void judge_search(const StageSource& s, StageReport& r) {
+    const SearchReport& sr = r.search;
+    if (!sr.ran) return;
+    const SearchResult& res = sr.result;
+    if (res.fewest >= 0 && res.fewest < static_cast<int>(s.solution.size()))
+        add_broken(r, "the search clears it with " + std::to_string(res.fewest) +
+                          " actions: " + solution_text(res.solutions.front()));
+    if (sr.unreplayed > 0)
+        add_broken(r, std::to_string(sr.unreplayed) + " clear(s) of the search do not replay");
+    for (const std::string& name : sr.left_out)
+        add_broken(r, "a clear the search found does without " + name);
+    if (sr.without_lesson) add_broken(r, "a clear the search found does without its lesson");
 }
 
 void judge(const StageSource& s, StageReport& r) {
@@ -430,6 +529,14 @@ void judge(const StageSource& s, StageReport& r) {
             add_broken(r, std::string(legend_by_code(ab.code)->name) + " decides nothing");
     if (s.number >= FIRST_TWIST_STAGE && static_cast<int>(s.solution.size()) < TWIST_MIN_ACTIONS)
         add_broken(r, "fewer than " + std::to_string(TWIST_MIN_ACTIONS) + " actions");
+    judge_search(s, r);
+    for (int p = 0; p < FAMILY_COUNT; p++) {
+        bool taught = r.family_clears[p] > 0 && (family_lessons(p) & lesson_taught(s.number));
+        if (r.family_clears[p] > 0 && !taught)
+            add_broken(r, std::string("the naive ") + FAMILY_NAMES[p] + " clears it " +
+                              std::to_string(r.family_clears[p]) + " of " +
+                              std::to_string(r.family_attempts[p]));
+    }
     if (s.number < FIRST_PUZZLE_STAGE) return;
     if (r.random_clean >= MAX_RANDOM_CLEAN * r.random_attempts)
         add_broken(r, "random clicking clears " + std::to_string(r.random_clean) + " of " +
@@ -503,12 +610,48 @@ struct Args {
     bool markdown = false;
     int watch_player = -1, watch_attempt = 0, every = 1;
     bool list_clears = false;
+    bool full_search = false; // rounds up to the published count, with room to spare
+    int search_bound = -1;    // the last round, when asked for
+    long search_states = -1;  // states a step may hold, when asked for
+    long search_frames = -1;  // frames a stage's search may play, when asked for
+    int grid = -1;            // frames between action starts, when asked for
 };
+
+SearchSettings search_settings(const StageSource& s, const Args& a) {
+    SearchSettings settings;
+    int published = static_cast<int>(s.solution.size());
+    settings.most_actions = a.full_search ? published : std::min(published - 1, QUICK_ROUNDS);
+    settings.most_states = a.full_search ? FULL_STATES : QUICK_STATES;
+    settings.most_frames = a.full_search ? FULL_FRAMES : QUICK_FRAMES;
+    settings.last_round_frames = a.full_search ? FULL_WAYS_FRAMES : QUICK_FRAMES;
+    if (a.search_bound >= 0) settings.most_actions = a.search_bound;
+    if (a.search_states > 0) settings.most_states = a.search_states;
+    if (a.search_frames > 0) settings.most_frames = a.search_frames;
+    if (a.grid > 0) settings.grid = a.grid;
+    return settings;
+}
 
 int player_by_name(const char* name) {
     for (int p = 0; p < PLAYER_COUNT; p++)
         if (std::string(name) == PLAYER_NAMES[p]) return p;
+    for (int p = 0; p < FAMILY_COUNT; p++)
+        if (std::string(name) == FAMILY_NAMES[p]) return PLAYER_COUNT + p;
     return -1;
+}
+
+const char* player_name(int player) {
+    return in_family(player) ? FAMILY_NAMES[player - PLAYER_COUNT] : PLAYER_NAMES[player];
+}
+
+// The naive family's clears on one line: "none", or "walker 3/100, empty 1/100".
+std::string family_text(const StageReport& r) {
+    std::string text;
+    for (int p = 0; p < FAMILY_COUNT; p++) {
+        if (r.family_clears[p] == 0) continue;
+        text += (text.empty() ? "" : ", ") + std::string(FAMILY_NAMES[p]) + " " +
+                std::to_string(r.family_clears[p]) + "/" + std::to_string(r.family_attempts[p]);
+    }
+    return text.empty() ? "none" : text;
 }
 
 bool parse_args(int argc, char** argv, Args& a) {
@@ -525,6 +668,16 @@ bool parse_args(int argc, char** argv, Args& a) {
             a.files = argv[++i];
         else if (arg == "--markdown")
             a.markdown = true;
+        else if (arg == "--search")
+            a.full_search = true;
+        else if (arg == "--search-bound" && v)
+            a.search_bound = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--search-states" && v)
+            a.search_states = std::max(1L, std::atol(argv[++i]));
+        else if (arg == "--search-frames" && v)
+            a.search_frames = std::max(1L, std::atol(argv[++i]));
+        else if (arg == "--grid" && v)
+            a.grid = std::max(1, std::atoi(argv[++i]));
         else if ((arg == "--watch" || arg == "--clears") && i + 2 < argc) {
             a.numbers.push_back(std::atoi(argv[++i]));
             a.watch_player = player_by_name(argv[++i]);
@@ -539,6 +692,9 @@ bool parse_args(int argc, char** argv, Args& a) {
         else {
             std::fprintf(stderr, "usage: probe_stages [N ...] [--attempts A] [--jobs J] "
                                  "[--sources DIR] [--files DIR] [--markdown]\n"
+                                 "                    [--search] [--search-bound N] "
+                                 "[--search-states S]\n"
+                                 "                    [--search-frames F] [--grid G]\n"
                                  "       probe_stages --watch N PLAYER [ATTEMPT] [--every K]\n"
                                  "       probe_stages --clears N PLAYER [--attempts A]\n");
             return false;
@@ -549,11 +705,46 @@ bool parse_args(int argc, char** argv, Args& a) {
     return true;
 }
 
+// Each stage's search in one of `a.jobs` processes, stage by stage in turn;
+// the results come back through files in the scratch folder.
+bool run_searches(const std::vector<StageSource>& stages, const Args& a,
+                  std::vector<SearchResult>& results) {
+    auto file_of = [](size_t i) { return "search" + std::to_string(i) + ".txt"; };
+    std::fflush(stdout);
+    std::vector<pid_t> children;
+    for (int w = 0; w < a.jobs; w++) {
+        pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            for (size_t i = static_cast<size_t>(w); i < stages.size(); i += a.jobs) {
+                SearchResult r =
+                    search_fewest_actions(snapshots[i].game, search_settings(stages[i], a));
+                std::ofstream(file_of(i)) << search_result_text(r);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    bool ok = static_cast<int>(children.size()) == a.jobs;
+    for (pid_t pid : children) {
+        int status = 0;
+        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    results.assign(stages.size(), SearchResult{});
+    for (size_t i = 0; i < stages.size() && ok; i++) {
+        std::ifstream in(file_of(i));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ok = read_search_result(text, results[i]);
+    }
+    return ok;
+}
+
 // For designers: how one player's attempt goes, or which attempts clear.
 int watch(const std::vector<StageSource>& stages, const Args& a) {
     if (a.list_clears) {
         int attempts = a.watch_player == RandomClicker ? a.attempts
                        : a.watch_player == Flipper     ? flipper_attempts(a.attempts)
+                       : in_family(a.watch_player)     ? FAMILY_ATTEMPTS
                                                        : 1;
         int clears = 0;
         for (int k = 0; k < attempts; k++) {
@@ -569,7 +760,7 @@ int watch(const std::vector<StageSource>& stages, const Args& a) {
         if (f % a.every == 0) print_trace_line(f);
     });
     std::printf("stage %d, %s attempt %d: %s at frame %d, time left %d\n", stages[0].number,
-                PLAYER_NAMES[a.watch_player], a.watch_attempt, describe(o.what), o.frame,
+                player_name(a.watch_player), a.watch_attempt, describe(o.what), o.frame,
                 o.time_left);
     return 0;
 }
@@ -600,6 +791,15 @@ int main(int argc, char** argv) {
     }
     std::vector<StageReport> reports(stages.size());
     for (size_t i = 0; i < stages.size(); i++) check_alone(i, stages[i], reports[i]);
+    std::vector<SearchResult> searched;
+    if (!run_searches(stages, a, searched)) {
+        std::printf("a search process failed\n");
+        leave_scratch_folder(scratch);
+        return 1;
+    }
+    for (size_t i = 0; i < stages.size(); i++)
+        check_search(i, stages[i], search_settings(stages[i], a).most_actions, searched[i],
+                     reports[i].search);
     // What a stage hands on to the next is played with only when they follow each other.
     bool consecutive = true;
     for (size_t i = 1; i < stages.size(); i++)
@@ -611,6 +811,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < a.attempts; k++) jobs.push_back({i, RandomClicker, k});
         for (int k = 0; k < flipper_attempts(a.attempts); k++) jobs.push_back({i, Flipper, k});
         for (int p = HeldRight; p < PLAYER_COUNT; p++) jobs.push_back({i, p, 0});
+        for (int p = 0; p < FAMILY_COUNT; p++)
+            for (int k = 0; k < FAMILY_ATTEMPTS; k++) jobs.push_back({i, PLAYER_COUNT + p, k});
     }
     std::vector<JobResult> results;
     if (!run_jobs(stages, jobs, a.jobs, results)) {
@@ -621,6 +823,11 @@ int main(int argc, char** argv) {
     for (size_t j = 0; j < jobs.size(); j++) {
         StageReport& r = reports[jobs[j].stage_index];
         int p = jobs[j].player;
+        if (in_family(p)) {
+            r.family_attempts[p - PLAYER_COUNT]++;
+            r.family_clears[p - PLAYER_COUNT] += results[j].clean;
+            continue;
+        }
         r.player_attempts[p]++;
         r.player_clears[p] += results[j].clean;
         if (p == RandomClicker) {
@@ -640,9 +847,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     if (a.markdown)
-        std::printf("| stage | actions | windows (frames) | random clean | flips | held right | "
-                    "breaker | filler | without a needed kind | rules |\n"
-                    "|---|---|---|---|---|---|---|---|---|---|\n");
+        std::printf("| stage | actions | min actions (search) | windows (frames) | random clean | "
+                    "flips | held right | breaker | filler | naive players that clear | "
+                    "without a needed kind | rules |\n"
+                    "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     else
         std::printf(ROW_FORMAT, "stage", "actions", "windows", "random clean", "flips", "held",
                     "breaker", "filler", "without a needed kind");
@@ -654,10 +862,11 @@ int main(int argc, char** argv) {
         std::snprintf(random_text, sizeof random_text, "%d/%d (%.2f%%)", r.random_clean,
                       r.random_attempts, rate);
         if (a.markdown) {
-            std::printf("| %d | %zu | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.number,
-                        s.solution.size(), windows_text(r).c_str(), random_text,
-                        player_text(r, Flipper).c_str(), player_text(r, HeldRight).c_str(),
-                        player_text(r, Breaker).c_str(), player_text(r, Filler).c_str(),
+            std::printf("| %d | %zu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                        s.number, s.solution.size(), least_text(s, r).c_str(),
+                        windows_text(r).c_str(), random_text, player_text(r, Flipper).c_str(),
+                        player_text(r, HeldRight).c_str(), player_text(r, Breaker).c_str(),
+                        player_text(r, Filler).c_str(), family_text(r).c_str(),
                         ablation_text(r).c_str(), r.broken.empty() ? "all kept" : r.broken.c_str());
             continue;
         }
@@ -670,6 +879,8 @@ int main(int argc, char** argv) {
                     "spiked, %d ran out of clock\n",
                     r.random_clean, r.random_ends[Outcome::Fell], r.random_ends[Outcome::Hit],
                     r.random_ends[Outcome::Spiked], r.random_ends[Outcome::Timeout]);
+        if (r.search.ran) std::printf("      search: %s\n", search_text(s, r).c_str());
+        std::printf("      naive family clearing: %s\n", family_text(r).c_str());
         std::printf("      %s\n",
                     r.broken.empty() ? "keeps every rule" : ("BREAKS: " + r.broken).c_str());
     }
