@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -96,6 +97,37 @@ void choose_soundfont() {
                 known[0]);
 }
 
+// Whether the machine has a sound card of its own (ALSA's devices).
+bool sound_card_visible() {
+    DIR* dir = opendir("/dev/snd");
+    if (!dir) return false;
+    bool any = false;
+    while (dirent* entry = readdir(dir))
+        if ((any = entry->d_name[0] != '.')) break;
+    closedir(dir);
+    return any;
+}
+
+// SDL's ALSA and sndio drivers, tried where there is no card, leave lines of
+// their libraries' own on stderr before they fail (alsa-lib eight): without
+// a card only the sound servers' drivers are tried, which need none, unless
+// the player named a driver.
+void leave_out_absent_card() {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    if ((asked && *asked) || sound_card_visible()) return;
+    static const char* const servers[] = {"pipewire", "pulseaudio", "jack"};
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); i++) {
+        const char* name = SDL_GetAudioDriver(i);
+        for (const char* server : servers)
+            if (name && std::strcmp(name, server) == 0)
+                drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    // An empty list would mean "any driver" to SDL.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
 } // namespace
 
 void sound_open() {
@@ -103,6 +135,7 @@ void sound_open() {
     channels_used = 0;
     last_channel = -1;
     file_loads = 0;
+    leave_out_absent_card();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_message(LogRepeat::Always, "brickwalk: no sound device (%s); playing without sound",
                     SDL_GetError());

@@ -5,6 +5,7 @@
 #include "sdl_fixtures.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -60,4 +61,25 @@ TEST(MissingMedia, AMachineWithFontAndSoundfontStartsWithoutAWord) {
     ChildRun run = start_twice_with("SDL_SOUNDFONTS", sound_fonts);
     ASSERT_EQ(run.status, STARTED) << run.said;
     EXPECT_EQ(run.said, "");
+}
+
+// Without a sound card and with no driver asked for, alsa-lib once printed
+// eight lines of its own before the game's one.
+TEST(MissingMedia, WithoutASoundCardOnlyTheGamesOwnLineIsSaid) {
+    if (access("/dev/snd", F_OK) == 0) GTEST_SKIP() << "this machine has a sound card";
+    constexpr int SERVER_PLAYS = 10; // a sound server took the sound
+    ChildRun run = run_in_child(60, [] {
+        unsetenv("SDL_AUDIODRIVER");
+        if (platform_start() != 0) return NO_START;
+        int opened = platform_audio_open();
+        platform_end();
+        return opened ? SERVER_PLAYS : STARTED;
+    });
+    if (run.status == SERVER_PLAYS) {
+        EXPECT_EQ(run.said, "");
+        return;
+    }
+    ASSERT_EQ(run.status, STARTED) << run.said;
+    EXPECT_EQ(occurrences(run.said, "\n"), 1) << run.said;
+    EXPECT_EQ(run.said.rfind("brickwalk: no sound device", 0), 0u) << run.said;
 }
