@@ -26,7 +26,7 @@ SOURCE_DIR=$(realpath "$5")
 mkdir -p "$6"
 ARTIFACTS=$(realpath "$6")
 
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
 
@@ -67,6 +67,11 @@ start_editor() {
         sleep 0.1
     done
     [ -n "$WID" ] || { fail "no 600x400 editor window"; return 1; }
+    # The game's desktop class and icon, as the game's window has them.
+    xprop -id "$WID" WM_CLASS 2>/dev/null | grep -qF '"org.brickwalk.brickwalk"' ||
+        fail "the editor's window class is not org.brickwalk.brickwalk"
+    xprop -id "$WID" _NET_WM_ICON 2>/dev/null | grep -q "^_NET_WM_ICON(CARDINAL)" ||
+        fail "the editor's window has no icon (_NET_WM_ICON)"
     timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
     sleep 1.5 # a few frames drawn, even on a busy machine
 }

@@ -6,15 +6,18 @@
 #   run_e2e.sh BRICKWALK HELPER SOURCE_DIR ARTIFACT_DIR [SCENARIO...]
 #
 # Scenarios (all by default):
-#   play      fresh copy of the data folder, no save: title, cursor keys, New
+#   play      fresh copy of the data folder, no save: the window's class names
+#             the desktop entry and it has the game's icon; title, cursor keys, New
 #             Game, play screen, a brick broken by a click, window closed,
 #             exit status 0, save file "0,1"
 #   elsewhere a checkout's build/brickwalk started from another folder: it
 #             finds the data one folder above itself, the title picture shows,
 #             Z starts stage 1 with its board, the save lands beside the data
 #   missing   a copy of the program with no data folder anywhere it looks (none
-#             in the working directory, an empty one): a message box, exit
-#             status 1 within 5 s, stderr names the folders tried
+#             in the working directory, an empty one, the program's own): a
+#             message box that closing, Return and Escape each answer, exit
+#             status 1 within 5 s, stderr names each folder tried once, on a
+#             line of its own, under a short first line
 #   junk      a save file and a first stage file of binary junk: the menu is
 #             drawn, Z starts a game, closing ends with status 0
 #   readonly  a read-only data folder holding the save "1234,5": that save is
@@ -22,7 +25,7 @@
 #             folder stays untouched. Run without the rights that let root
 #             ignore file permissions.
 #   nodisplay no DISPLAY and no SDL_VIDEODRIVER: exit status 1 within 5 s,
-#             with a message
+#             with a message of the game's and no other line
 #   scaled    on a 1920x1080 screen the window opens at 1200x800; the picture
 #             shows at twice its size, and a click on the doubled centre of a
 #             brick of stage 1 breaks it
@@ -60,7 +63,7 @@ SCENARIOS=("$@")
 # tools/sanitize/keep_gl_driver.sh.
 GAME_WRAPPER=${GAME_WRAPPER:-}
 
-for tool in Xvfb xdotool import evilwm; do
+for tool in Xvfb xdotool xprop import evilwm; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
 # /usr/local/bin may hold a stand-in convert; the real one lives in /usr/bin.
@@ -275,10 +278,22 @@ title_menu_check() {
         fail "Up did not move the red line back to \"New Game\""
 }
 
+# The window carries the desktop entry's class (so a dock groups it under the
+# entry) and the game's own icon.
+window_names_its_entry() {
+    local class
+    class=$(xprop -id "$WID" WM_CLASS 2>/dev/null)
+    echo "$class" | grep -qF '"org.brickwalk.brickwalk"' ||
+        fail "the window's class is not org.brickwalk.brickwalk: $class"
+    xprop -id "$WID" _NET_WM_ICON 2>/dev/null | grep -q "^_NET_WM_ICON(CARDINAL)" ||
+        fail "the window has no icon (_NET_WM_ICON)"
+}
+
 scenario_play() {
     cp -r "$SOURCE_DIR/date" "$WORK/date"
     rm -f "$WORK/date/save.dat"
     start_game || return
+    window_names_its_entry
     title_menu_check || { close_game 0; return; }
 
     hold_key z 0.2
@@ -349,7 +364,7 @@ scenario_elsewhere() {
 # to start: a message box (closed here), status 1 within 5 s, stderr naming
 # the folders it looked in.
 missing_case() {
-    local dir=$1 start=$SECONDS started_ns
+    local dir=$1 answer=$2 start=$SECONDS started_ns
     started_ns=$(date +%s%N)
     (cd "$dir" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy in_own_group "$WORK/bin/brickwalk") \
         >"$SHOTS/game.log" 2>"$SHOTS/stderr.log" &
@@ -361,7 +376,11 @@ missing_case() {
         # xdotool does not match; xwininfo lists it by that title.
         for id in $(xwininfo -root -tree | awk '/"Brickwalk cannot start"/ { print $1 }'); do
             boxes=1
-            "$HELPER" close "$id" 2>/dev/null
+            if [ "$answer" = close ]; then
+                "$HELPER" close "$id" 2>/dev/null
+            else
+                xdotool windowfocus "$id" key "$answer" 2>/dev/null
+            fi
         done
         sleep 0.1
     done
@@ -377,20 +396,23 @@ missing_case() {
     GAME_PID=""
     [ "$status" -eq 1 ] || fail "exit status $status in $dir, expected 1"
     [ $boxes -eq 1 ] || fail "no message box in $dir"
-    [ "$(wc -l <"$SHOTS/stderr.log")" -eq 1 ] ||
-        fail "stderr is not one line: $(head -c 300 "$SHOTS/stderr.log")"
+    head -n 1 "$SHOTS/stderr.log" | grep -qx "brickwalk: No data folder found." ||
+        fail "stderr does not start with the short line: $(head -c 300 "$SHOTS/stderr.log")"
     local folder
     for folder in "$dir/date" "$WORK/bin/date" "$WORK/date"; do
-        grep -qF "$folder" "$SHOTS/stderr.log" || fail "stderr does not name $folder"
+        [ "$(grep -cxF "  $folder" "$SHOTS/stderr.log")" -eq 1 ] ||
+            fail "stderr does not name $folder once on a line of its own"
     done
-    echo "refused in $ms ms (message box closed by the test): $(head -c 300 "$SHOTS/stderr.log")"
+    echo "refused in $ms ms (message box answered by $answer): $(tr '\n' ' ' <"$SHOTS/stderr.log" | head -c 300)"
 }
 
 scenario_missing() {
     mkdir -p "$WORK/bin" "$WORK/none" "$WORK/empty/date"
     cp "$BRICKWALK" "$WORK/bin/brickwalk"
-    missing_case "$WORK/none"
-    missing_case "$WORK/empty"
+    missing_case "$WORK/none" close
+    missing_case "$WORK/empty" Return
+    # Started from the program's own folder: that folder is named once.
+    missing_case "$WORK/bin" Escape
 }
 
 scenario_junk() {
@@ -483,6 +505,10 @@ scenario_nodisplay() {
     [ "$status" -eq 1 ] || fail "exit status $status without a display, expected 1"
     [ "$ms" -le 5000 ] || fail "took $ms ms to give up without a display"
     grep -q '^brickwalk: .*display' "$SHOTS/game.log" || fail "no message naming the display"
+    # Only the game speaks: no library's line (SDL's Wayland probe once printed
+    # "XDG_RUNTIME_DIR is invalid or not set" before it).
+    [ "$(grep -vc '^brickwalk: ' "$SHOTS/game.log")" -eq 0 ] ||
+        fail "lines besides the game's own: $(grep -v '^brickwalk: ' "$SHOTS/game.log" | head -c 300)"
 }
 
 scenario_scaled() {

@@ -10,7 +10,7 @@
 
 // --- host_files.cpp: the game's files ---
 // Finds the data folder afresh. False when no folder holds the data: the
-// player has then been told on stderr, in the line also left in `why`.
+// player has then been told on stderr, in the lines also left in `why`.
 bool files_open(std::string* why);
 // The host path of a game file name: under the data folder found, or under
 // the working directory before one is (a host path stays as it is).
@@ -67,6 +67,15 @@ std::string read_child_output(const Child& child, int patience_ms);
 int child_status(int pid, int* status);
 // Sends `signal` and waits for the child to end; closes its piped output.
 void end_child(const Child& child, int signal);
+
+// --- host_signals.cpp: signals that would cost the last save ---
+// From here on a write past the file size limit fails with EFBIG, as on a
+// full disk, instead of killing the program (unless SIGXFSZ was already set).
+void file_size_limit_fails_writes();
+// From here on SIGHUP is only noted, for the window to close as on TERM or
+// INT (unless the player chose what it does, as nohup does); clears the note.
+void hang_up_closes();
+bool hang_up_received(); // since hang_up_closes
 
 // --- host_clock.cpp: the steady clock ---
 int64_t monotonic_now();                  // nanoseconds

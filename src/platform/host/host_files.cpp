@@ -32,7 +32,7 @@ struct FileLayer {
     std::string data_root;          // holds date/; "" is the working directory
     std::string save_folder;        // "" when there is nowhere to save
     bool save_beside_data = false;  // else the player's own folder, made on first save
-    std::string tried;              // the data folders looked at, for the message
+    std::vector<std::string> tried; // the data folders looked at, for the message
     bool save_failure_told = false; // one line per run, not per save
     // The host path of each saved file asked for ("" where there is nowhere to
     // save), worked out once: the title reads the save every frame. Its stale
@@ -104,8 +104,7 @@ void locate() {
     const std::string installed = BRICKWALK_DATA_DIR;
     const std::string program_folder = executable_folder();
     std::vector<std::string> candidates = data_root_candidates(program_folder, installed);
-    for (const std::string& root : candidates)
-        files.tried += (files.tried.empty() ? "" : ", ") + shown_folder(root);
+    for (const std::string& root : candidates) files.tried.push_back(shown_folder(root));
     const std::string* root = first_data_root(candidates, holds_data);
     files.found = root != nullptr;
     files.data_root = root ? *root : ""; // without data, names resolve as they always did
@@ -156,8 +155,11 @@ void sweep_stale_temporaries(const std::string& path) {
 void tell_save_failure(const std::string& path, const char* reason) {
     if (files.save_failure_told) return;
     files.save_failure_told = true;
-    log_message(LogRepeat::Always, "brickwalk: cannot save to %s: %s; progress is not kept",
-                path.empty() ? "(no folder for saves: HOME is not set)" : path.c_str(), reason);
+    if (path.empty())
+        log_message(LogRepeat::Always, "brickwalk: cannot save: %s; progress is not kept", reason);
+    else
+        log_message(LogRepeat::Always, "brickwalk: cannot save to %s: %s; progress is not kept",
+                    path.c_str(), reason);
 }
 
 // The host path of a saved file; "" when there is nowhere to save.
@@ -174,16 +176,17 @@ const std::string& saved_path(const char* file_name) {
 } // namespace
 
 bool files_open(std::string* why) {
+    file_size_limit_fails_writes();
     files = FileLayer{};
     locate();
     if (files.found) return true;
-    *why = "brickwalk: no data folder found (it needs stages/brocks1.txt and title.png); tried " +
-           files.tried;
-    log_message(LogRepeat::Always, "%s", why->c_str());
+    *why = no_data_message(files.tried);
+    log_message(LogRepeat::Always, "brickwalk: %s", why->c_str());
     return false;
 }
 
 int platform_find_data() {
+    file_size_limit_fails_writes();
     files = FileLayer{};
     locate();
     return files.found ? 1 : 0;
@@ -210,7 +213,7 @@ int platform_write_saved_file(const char* file_name, const char* bytes, int32_t 
     if (!file_name || size < 0) return -1;
     const std::string& path = saved_path(file_name);
     if (path.empty()) {
-        tell_save_failure("", "no folder for saves");
+        tell_save_failure("", "no folder for saves (HOME is not set)");
         return -1;
     }
     errno = 0;

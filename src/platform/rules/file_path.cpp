@@ -58,6 +58,25 @@ const std::string* first_data_root(const std::vector<std::string>& candidates,
 
 const char* const REQUIRED_DATA_FILES[2] = {"date\\stages\\brocks1.txt", "date\\title.png"};
 
+std::string no_data_message(const std::vector<std::string>& folders_tried) {
+    std::string text = "No data folder found.\nIt needs";
+    const char* joint = " ";
+    for (const char* name : REQUIRED_DATA_FILES) {
+        // Shown as found inside the data folder, with the host's slashes.
+        std::string shown = native_path(name);
+        text += joint + shown.substr(shown.find('/') + 1);
+        joint = " and ";
+    }
+    text += "; folders tried:";
+    std::vector<std::string> listed;
+    for (const std::string& folder : folders_tried) {
+        if (std::find(listed.begin(), listed.end(), folder) != listed.end()) continue;
+        listed.push_back(folder);
+        text += "\n  " + folder;
+    }
+    return text;
+}
+
 static constexpr const char* SAVE_SUBFOLDER = "brickwalk";
 
 std::string save_folder_for(const std::string& data_folder, bool data_folder_writable,

@@ -41,6 +41,12 @@ const std::string* first_data_root(const std::vector<std::string>& candidates,
 // without them is not a data folder.
 extern const char* const REQUIRED_DATA_FILES[2];
 
+// What the player reads, in a message box and on stderr, when no data folder
+// is found: a short first line, what a data folder holds, then each folder
+// tried (as shown, e.g. "/home/p/date") on a line of its own, once each, in
+// the order tried. Lines end in "\n" but the last.
+std::string no_data_message(const std::vector<std::string>& folders_tried);
+
 // Where the files the game writes live. Beside the data (`data_folder`, the
 // found root's `date/`) when the player may write there and the data is not
 // the installed copy; otherwise the player's own data folder,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -53,4 +54,10 @@ bool prefer_software_renderer(const char* requested_driver, const char* gl_rende
     for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (name.find(rasteriser) != std::string::npos) return true;
     return false;
+}
+
+bool is_gpu_device(const char* folder, const char* entry) {
+    std::string_view in(folder), name(entry);
+    if (in == "/dev/dri") return name.starts_with("renderD") || name.starts_with("card");
+    return in == "/dev" && name.starts_with("nvidia");
 }

@@ -34,3 +34,9 @@ int start_scale(int usable_width, int usable_height);
 // which always wins; `gl_renderer` is the GL renderer's name, nullptr when
 // the renderer is not GL.
 bool prefer_software_renderer(const char* requested_driver, const char* gl_renderer);
+
+// Whether `entry` of the device folder `folder` is a GPU a GL driver could
+// draw with (/dev/dri/renderD*, /dev/dri/card*, /dev/nvidia*). Where none is
+// there GL can only be a software rasteriser: the renderer is chosen without
+// asking GL.
+bool is_gpu_device(const char* folder, const char* entry);

@@ -4,12 +4,14 @@
 // instead, while the game opens its window; the game itself then never
 // touches GL unless it draws with it.
 #include "platform/platform.h"
+#include "platform/rules/window_view.h"
 #include "platform/sdl/sdl_internal.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,22 @@ const char* const this_program = "/proc/self/exe";
 // How long the child may take to answer.
 const int gl_probe_patience_ms = 3000;
 const unsigned int gl_renderer_string = 0x1F01; // GL_RENDERER
+
+bool found_no_gpu = false; // at the last start_gl_probe
+
+// Whether a GPU device is there for GL to draw with.
+bool gpu_device_visible() {
+    for (const char* folder : {"/dev/dri", "/dev"}) {
+        DIR* dir = opendir(folder);
+        if (!dir) continue;
+        bool found = false;
+        while (dirent* entry = readdir(dir))
+            if ((found = is_gpu_device(folder, entry->d_name))) break;
+        closedir(dir);
+        if (found) return true;
+    }
+    return false;
+}
 
 const char* gl_renderer_name(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -37,6 +55,7 @@ const char* gl_renderer_name(SDL_Renderer* renderer) {
 void platform_answer_gl_probe() {
     if (!std::getenv(gl_probe_variable)) return;
     const char* name = nullptr;
+    leave_out_absent_wayland();
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window =
             SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -57,7 +76,14 @@ Child start_gl_probe() {
     auto is = [](const char* value, const char* name) {
         return value && std::strcmp(value, name) == 0;
     };
+    found_no_gpu = false;
     if ((requested && *requested) || is(video, "dummy") || is(video, "offscreen")) return Child{};
+    // Without a GPU device GL could only answer with a software rasteriser;
+    // asking would cost every start the child's ~190 ms.
+    if (!gpu_device_visible()) {
+        found_no_gpu = true;
+        return Child{};
+    }
     ChildSpawn spawn;
     spawn.program = this_program;
     spawn.added_variable = std::string(gl_probe_variable) + "=1";
@@ -76,4 +102,8 @@ std::string gl_probe_answer(const Child& probe) {
     stop_gl_probe(probe);
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
     return name;
+}
+
+bool gl_probe_found_no_gpu() {
+    return found_no_gpu;
 }

@@ -65,14 +65,16 @@ SDL_Texture* opaque_copy(SDL_Surface* argb) {
 
 // Only a PNG whose header declares a sane size reaches the decoder, which
 // would otherwise allocate whatever the header claims (gigabytes) and spend
-// minutes filling it.
-SDL_Surface* decode_png(const std::string& path) {
+// minutes filling it. `the_games`: one of the game's images, counted, and
+// said once when damaged (else the window's icon: cosmetic, silent).
+SDL_Surface* decode_png(const std::string& path, bool the_games) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(path, image_file_limit, &bytes)) return nullptr;
-    sdl.image_file_reads++;
+    if (the_games) sdl.image_file_reads++;
     uint32_t width = 0, height = 0;
     if (const char* fault = png_size_fault(bytes.data(), bytes.size(), &width, &height)) {
-        log_message(LogRepeat::Once, "brickwalk: image %s not loaded: %s", path.c_str(), fault);
+        if (the_games)
+            log_message(LogRepeat::Once, "brickwalk: image %s not loaded: %s", path.c_str(), fault);
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -83,7 +85,7 @@ SDL_Surface* decode_png(const std::string& path) {
 }
 
 int32_t load_from_disk(const char* file_name) {
-    SDL_Surface* loaded = decode_png(data_file_path(file_name));
+    SDL_Surface* loaded = decode_png(data_file_path(file_name), true);
     if (!loaded) return -1;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -209,4 +211,8 @@ void images_close() {
 
 int32_t platform_image_file_reads() {
     return sdl.image_file_reads;
+}
+
+SDL_Surface* quiet_png_surface(const char* file_name) {
+    return decode_png(data_file_path(file_name), false);
 }

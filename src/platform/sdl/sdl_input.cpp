@@ -51,6 +51,11 @@ static void set_default_keys() {
 
 static SDL_GameController* controller = nullptr;
 
+// Buttons pressed since the frame's messages began: a tap that goes down
+// and up between two frames (a touchpad's can be that short) still holds
+// its button for that one frame.
+static int32_t pressed_this_frame = 0;
+
 static void open_first_controller() {
     if (controller) return;
     for (int i = 0; i < SDL_NumJoysticks(); i++) {
@@ -71,12 +76,25 @@ void input_open() {
 }
 
 void input_close() {
+    pressed_this_frame = 0;
     if (controller) SDL_GameControllerClose(controller);
     controller = nullptr;
 }
 
+static int32_t mouse_bit(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) return MOUSE_LEFT;
+    if (button == SDL_BUTTON_RIGHT) return MOUSE_RIGHT;
+    return 0;
+}
+
+void input_frame_begins() {
+    pressed_this_frame = 0;
+}
+
 void input_handle_event(const SDL_Event& event) {
-    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        pressed_this_frame |= mouse_bit(event.button.button);
+    } else if (event.type == SDL_CONTROLLERDEVICEADDED) {
         open_first_controller();
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && controller &&
                event.cdevice.which ==
@@ -149,7 +167,7 @@ int32_t platform_read_mouse_buttons() {
     int32_t steered_buttons = 0;
     if (steered_mouse(nullptr, nullptr, &steered_buttons)) return steered_buttons;
     Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-    int32_t bits = 0;
+    int32_t bits = pressed_this_frame;
     if (buttons & SDL_BUTTON_LMASK) bits |= MOUSE_LEFT;
     if (buttons & SDL_BUTTON_RMASK) bits |= MOUSE_RIGHT;
     return bits;

@@ -23,6 +23,8 @@ struct SdlLayer {
     int32_t text_renders = 0;     // since the start (sdl_text.cpp counts)
 };
 extern SdlLayer sdl;
+// Before SDL_Init: SDL is told to try no Wayland where none runs.
+void leave_out_absent_wayland();
 
 // Files by name. The lookup is heterogeneous: a name from the game is found
 // without building a std::string, so the hot path (every particle spawn)
@@ -42,6 +44,9 @@ Child start_gl_probe();
 std::string gl_probe_answer(const Child& probe);
 // Ends the child, whether it has answered or not.
 void stop_gl_probe(const Child& probe);
+// Whether the last start_gl_probe saw no GPU device and so started no child:
+// GL there is a software rasteriser, as the child would have answered.
+bool gl_probe_found_no_gpu();
 
 // --- sdl_present.cpp: the frame's draw target and present ---
 // Makes the two pictures the frames are drawn into; false where the renderer
@@ -90,6 +95,16 @@ void present_paced();
 // Shows the last frame dimmed, with a caption, and presents it.
 void show_held_picture();
 
+// --- sdl_notice.cpp: a short caption over the window ---
+// Shows `caption` (a string that lives for ever) for about a second and a
+// half of wall time, from the next present on.
+void notice_show(const char* caption);
+// Whether a caption is to be shown at this present.
+bool notice_due();
+// Lays the caption over the window, after the frame is in it.
+void notice_over_window();
+void notice_forget(); // with the layer
+
 // --- sdl_messages.cpp: window messages and the window's own keys ---
 void window_messages_forget(); // clears its state, with the layer
 // The stage editor takes Escape, P and M for its own.
@@ -126,6 +141,9 @@ void draw_image_rotated_now(int32_t cx, int32_t cy, double scale, double angle, 
                             int32_t transparent, int32_t mirror, int32_t blend_mode,
                             int32_t blend_strength);
 void images_close();
+// A PNG of the data folder through the same bounded reader, neither counted
+// nor said when missing or damaged; nullptr then. The caller frees it.
+SDL_Surface* quiet_png_surface(const char* file_name);
 
 // --- sdl_text.cpp ---
 void text_find_font(); // asks fontconfig for the font; text_open opens it
@@ -134,6 +152,8 @@ void text_close();
 void draw_text_now(int32_t x, int32_t y, uint32_t colour, std::string_view text);
 // Draws `text` with its centre at (cx, cy) of the current draw target.
 void text_draw_centred(int cx, int cy, uint32_t colour, const char* text);
+// The same into whatever the renderer targets now, nothing prepared first.
+void text_put_centred(int cx, int cy, uint32_t colour, const char* text);
 
 // --- sdl_sound.cpp ---
 void sound_open();
@@ -145,7 +165,11 @@ void sound_mute(bool muted);
 // --- sdl_input.cpp ---
 void input_open();
 void input_close();
-void input_handle_event(const SDL_Event& event); // controllers coming and going
+// Controllers coming and going; mouse presses, held for the frame.
+void input_handle_event(const SDL_Event& event);
+// Before the frame's messages, and after a hold: presses of earlier frames
+// (or of the hold) are over.
+void input_frame_begins();
 
 // --- sdl_editor.cpp ---
 // The stage editor's play-test feeds the game a pointer of its own: true

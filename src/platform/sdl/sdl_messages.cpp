@@ -36,6 +36,7 @@ void handle_key(const SDL_KeyboardEvent& key) {
     } else if (code == SDLK_m) {
         window.muted = !window.muted;
         sound_mute(window.muted);
+        notice_show(window.muted ? "Sound off" : "Sound on");
     } else if (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) {
         SDL_SetWindowFullscreen(sdl.window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -95,9 +96,11 @@ int process_messages() {
             redraw |= handle_event(event);
             got = SDL_PollEvent(&event);
         }
+        if (hang_up_received()) window.closed = true; // the terminal closed: as on TERM
         if (window.closed) return -1;
         if (!held()) {
             if (holding) {
+                input_frame_begins(); // a click on the held picture is not the game's
                 sound_pause(false);
                 pacing_resume();
             }
@@ -118,6 +121,7 @@ int process_messages() {
 int platform_process_messages() {
     if (!sdl.started) return -1;
     trace_mark(StepMessages, true);
+    input_frame_begins();
     int result = process_messages();
     trace_mark(StepMessages, false);
     return result;

@@ -157,13 +157,16 @@ void platform_present() {
     if (!sdl.started) return;
     trace_mark(StepPresent, true);
     choose_target();
-    bool kept = present.into_window &&
+    // A caption over the window leaves it not holding the bare frame.
+    bool noticed = notice_due();
+    bool kept = !noticed && present.into_window &&
                 frame_unchanged(present.window_has_frame && !present.window_disturbed);
     if (!kept) draw_frame_so_far();
     if (!present.into_window) put_picture_in_window(drawn_picture());
+    if (noticed) notice_over_window();
     present_paced();
     present.window_has_frame = present.into_window;
-    present.window_disturbed = false;
+    present.window_disturbed = noticed;
     if (!present.into_window) present.drawing ^= 1;
     present.target_chosen = false;
     frame_presented(kept);

@@ -8,9 +8,12 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,10 +43,45 @@ const int max_buffers = 16;
 // A game's looped tune is a few kilobytes; anything near this is not music.
 const size_t music_file_limit = 4 << 20;
 
+// A soundfont file starts "RIFF", its length, then "sfbk".
+const size_t soundfont_header_size = 12;
+
+bool is_soundfont(const char* path) {
+    int64_t size = 0;
+    std::vector<uint8_t> head;
+    int fd = open_regular_file(path, &size);
+    if (fd < 0) return false;
+    head.resize(soundfont_header_size);
+    bool read_all = read(fd, head.data(), head.size()) == ssize_t(head.size());
+    close(fd);
+    return read_all && std::memcmp(head.data(), "RIFF", 4) == 0 &&
+           std::memcmp(head.data() + 8, "sfbk", 4) == 0;
+}
+
+// Whether any file of the list (separated as the mixer does) is one.
+bool names_a_soundfont(const std::string& list) {
+    size_t from = 0;
+    while (from <= list.size()) {
+        size_t end = list.find_first_of(":;", from);
+        if (end == std::string::npos) end = list.size();
+        if (end > from && is_soundfont(list.substr(from, end - from).c_str())) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 // MIDI needs a General MIDI soundfont. Unless the environment names one,
-// use the first installed one we know of.
+// use the first installed one we know of. Without one that reads as a
+// soundfont the music is silent: the player hears why once.
 void choose_soundfont() {
-    if (std::getenv("SDL_SOUNDFONTS")) return;
+    if (const char* named = std::getenv("SDL_SOUNDFONTS")) {
+        if (!names_a_soundfont(named))
+            log_message(LogRepeat::Always,
+                        "brickwalk: the soundfont %s (SDL_SOUNDFONTS) is missing or damaged; "
+                        "playing without music",
+                        named);
+        return;
+    }
     static const char* const known[] = {
         "/usr/share/sounds/sf2/TimGM6mb.sf2",
         "/usr/share/sounds/sf2/FluidR3_GM.sf2",
@@ -51,12 +89,43 @@ void choose_soundfont() {
         "/usr/share/soundfonts/default.sf2",
     };
     for (const char* path : known) {
-        SDL_RWops* probe = SDL_RWFromFile(path, "rb");
-        if (!probe) continue;
-        SDL_RWclose(probe);
+        if (!is_soundfont(path)) continue;
         Mix_SetSoundFonts(path);
         return;
     }
+    log_message(LogRepeat::Always, "brickwalk: no soundfont found (e.g. %s); playing without music",
+                known[0]);
+}
+
+// Whether the machine has a sound card of its own (ALSA's devices).
+bool sound_card_visible() {
+    DIR* dir = opendir("/dev/snd");
+    if (!dir) return false;
+    bool any = false;
+    while (dirent* entry = readdir(dir))
+        if ((any = entry->d_name[0] != '.')) break;
+    closedir(dir);
+    return any;
+}
+
+// SDL's ALSA and sndio drivers, tried where there is no card, leave lines of
+// their libraries' own on stderr before they fail (alsa-lib eight): without
+// a card only the sound servers' drivers are tried, which need none, unless
+// the player named a driver.
+void leave_out_absent_card() {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    if ((asked && *asked) || sound_card_visible()) return;
+    static const char* const servers[] = {"pipewire", "pulseaudio", "jack"};
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); i++) {
+        const char* name = SDL_GetAudioDriver(i);
+        for (const char* server : servers)
+            if (name && std::strcmp(name, server) == 0)
+                drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    // An empty list would mean "any driver" to SDL.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
 }
 
 } // namespace
@@ -66,6 +135,7 @@ void sound_open() {
     channels_used = 0;
     last_channel = -1;
     file_loads = 0;
+    leave_out_absent_card();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_message(LogRepeat::Always, "brickwalk: no sound device (%s); playing without sound",
                     SDL_GetError());

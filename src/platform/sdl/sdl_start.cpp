@@ -14,11 +14,15 @@ SdlLayer sdl;
 
 namespace {
 
+const char* const window_class = "org.brickwalk.brickwalk"; // as the desktop entry
+const char* const icon_file = "date\\icon.png";
+
 // Everything the layer keeps from one start to its end, as before any start.
 void forget_layer() {
     sdl = SdlLayer{};
     present_forget();
     window_messages_forget();
+    notice_forget();
     draw_list_reset();
 }
 
@@ -31,6 +35,22 @@ bool may_show_message_box() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// A box with one button that Return and Escape press as well.
+void show_error_box(const char* text) {
+    SDL_MessageBoxButtonData button{};
+    button.flags =
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    button.text = "Close";
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_ERROR;
+    box.title = "Brickwalk cannot start";
+    box.message = text;
+    box.numbuttons = 1;
+    box.buttons = &button;
+    int pressed = 0;
+    SDL_ShowMessageBox(&box, &pressed);
+}
+
 SDL_Renderer* create_renderer(SDL_Window* window, const Child& probe) {
     // SDL would back the window of its software renderer with a GL texture,
     // bringing back the very GL rasteriser the software renderer replaces
@@ -39,7 +59,8 @@ SDL_Renderer* create_renderer(SDL_Window* window, const Child& probe) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::string gl_renderer = gl_probe_answer(probe);
     SDL_Renderer* renderer = nullptr;
-    if (!prefer_software_renderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER),
+    if (!gl_probe_found_no_gpu() &&
+        !prefer_software_renderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER),
                                   gl_renderer.empty() ? nullptr : gl_renderer.c_str()))
         renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -57,6 +78,21 @@ bool invisible_without_asking() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// The game's own icon; a missing or damaged one leaves the window without.
+void set_window_icon(SDL_Window* window) {
+    SDL_Surface* icon = quiet_png_surface(icon_file);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The desktop entry's name, for the window system to match the window with
+// its entry and icon; read by SDL as it starts. The player's choice wins.
+void name_window_class() {
+    setenv("SDL_VIDEO_X11_WMCLASS", window_class, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class, 0);
+}
+
 SDL_Window* create_window() {
     SDL_Rect usable{0, 0, picture_width, picture_height};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -66,6 +102,7 @@ SDL_Window* create_window() {
         "Brickwalk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_width * scale,
         picture_height * scale, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (window) SDL_SetWindowMinimumSize(window, picture_width, picture_height);
+    if (window) set_window_icon(window);
     return window;
 }
 
@@ -81,9 +118,7 @@ void fail_start(const char* why) {
 bool open_data() {
     std::string why;
     if (files_open(&why)) return true;
-    if (may_show_message_box())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brickwalk cannot start", why.c_str(),
-                                 nullptr);
+    if (may_show_message_box()) show_error_box(why.c_str());
     return false;
 }
 
@@ -122,7 +157,7 @@ void open_parts() {
     sdl.started = true;
     pacing_open();
     input_open();
-    text_open();  // without a font, texts are silently absent
+    text_open();  // without a font, texts are absent (said once)
     sound_open(); // without a device, everything stays silent
     random_seed();
     draw_list_reset();
@@ -131,6 +166,22 @@ void open_parts() {
 
 } // namespace
 
+// SDL's Wayland driver, tried where no compositor runs, prints an error line
+// of its own (XDG_RUNTIME_DIR is invalid...): without WAYLAND_DISPLAY every
+// other driver is tried, in SDL's order, unless the player named one.
+void leave_out_absent_wayland() {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((asked && *asked) || SDL_getenv("WAYLAND_DISPLAY")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || std::strcmp(name, "wayland") == 0) continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 int platform_start() {
     if (sdl.started) return 0;
     // A program whose main did not ask first still answers the probe here,
@@ -138,6 +189,7 @@ int platform_start() {
     platform_answer_gl_probe();
     forget_layer();
     logging_open();
+    hang_up_closes();
     if (!open_data()) return -1; // no window without the data to fill it
     Child probe = start_gl_probe();
     // No thread of ours may run across SDL_Init: with no session bus, libdbus
@@ -146,6 +198,8 @@ int platform_start() {
     // waits for that lock for ever, and the game for the child. So the font
     // lookup runs here, before it, beside the GL probe's child.
     text_find_font();
+    name_window_class();
+    leave_out_absent_wayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         stop_gl_probe(probe);
         log_message(LogRepeat::Always, "brickwalk: cannot open a window: %s", SDL_GetError());

@@ -133,8 +133,15 @@ bool text_open() {
     const FontChoice& choice = font_choice;
     if (TTF_Init() != 0) return false;
     ttf_started = true;
-    if (!choice.found) return false;
+    if (!choice.found) {
+        log_message(LogRepeat::Always, "brickwalk: fontconfig finds no font; texts are not shown");
+        return false;
+    }
     font = TTF_OpenFontIndex(choice.path.c_str(), font_pixels, choice.index);
+    if (!font)
+        log_message(LogRepeat::Always,
+                    "brickwalk: cannot open the font %s (%s); texts are not shown",
+                    choice.path.c_str(), TTF_GetError());
     return font != nullptr;
 }
 
@@ -188,10 +195,14 @@ void draw_text_now(int32_t x, int32_t y, uint32_t colour, std::string_view text)
 }
 
 void text_draw_centred(int cx, int cy, uint32_t colour, const char* text) {
+    prepare_draw();
+    text_put_centred(cx, cy, colour, text);
+}
+
+void text_put_centred(int cx, int cy, uint32_t colour, const char* text) {
     if (!sdl.started || !font || !text || !*text) return;
     const CachedText* entry = rendered(text, colour & 0xFFFFFF);
     if (!entry) return;
-    prepare_draw();
     SDL_Rect target{cx - entry->width / 2, cy - entry->height / 2, entry->width, entry->height};
     SDL_RenderCopy(sdl.renderer, entry->texture, nullptr, &target);
 }

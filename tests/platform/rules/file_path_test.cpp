@@ -98,3 +98,34 @@ TEST(FilePathRules, TemporariesOfASaveAreKnownByTheirName) {
 }
 
 } // namespace
+
+// The no-data message box once showed one line ~1,900 pixels wide, cut off at
+// both ends, naming the program's folder twice when started from it.
+TEST(FilePathRules, TheNoDataMessageListsEachFolderTriedOnceOnALineOfItsOwn) {
+    const struct {
+        std::vector<std::string> tried;
+        std::vector<std::string> folder_lines;
+    } cases[] = {
+        {{"/home/p/date", "/opt/bw/bin/date", "/opt/bw/date", "/usr/share/brickwalk/date"},
+         {"/home/p/date", "/opt/bw/bin/date", "/opt/bw/date", "/usr/share/brickwalk/date"}},
+        // Started from the program's own folder.
+        {{"/opt/bw/bin/date", "/opt/bw/bin/date", "/opt/bw/date"},
+         {"/opt/bw/bin/date", "/opt/bw/date"}},
+        {{"/a/date", "/b/date", "/a/date"}, {"/a/date", "/b/date"}},
+    };
+    for (const auto& c : cases) {
+        std::string text = no_data_message(c.tried);
+        std::vector<std::string> lines;
+        size_t from = 0;
+        for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+            lines.push_back(text.substr(from, end - from));
+        lines.push_back(text.substr(from));
+        ASSERT_EQ(lines.size(), 2 + c.folder_lines.size()) << text;
+        EXPECT_EQ(lines[0], "No data folder found.");
+        EXPECT_EQ(lines[1], "It needs stages/brocks1.txt and title.png; folders tried:");
+        for (size_t i = 0; i < c.folder_lines.size(); i++)
+            EXPECT_EQ(lines[2 + i], "  " + c.folder_lines[i]) << text;
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), size_t(60)) << "a line too wide for a message box: " << line;
+    }
+}

@@ -83,10 +83,17 @@ TEST(StartScale, LargestWholeFactorWhoseWindowFitsTheUsableArea) {
     struct Case {
         int usable_width, usable_height, scale;
     } cases[] = {
-        {800, 600, 1},   {1024, 768, 1},  {1280, 800, 2},  {1920, 1050, 2}, {1920, 1200, 3},
-        {2560, 1400, 3}, {3840, 2120, 5}, {1199, 1000, 1}, {640, 360, 1}, // a screen too small
-                                                                          // still gets the
-                                                                          // picture's own size
+        {800, 600, 1},
+        {1024, 768, 1},
+        {1280, 800, 2},
+        {1920, 1050, 2},
+        {1920, 1200, 3},
+        {2560, 1400, 3},
+        {3840, 2120, 5},
+        {1199, 1000, 1},
+        {640, 360, 1}, // a screen too small
+                       // still gets the
+                       // picture's own size
         {0, 0, 1},
     };
     for (const auto& c : cases)
@@ -116,4 +123,22 @@ TEST(RendererRule, SoftwareRendererOnlyInPlaceOfASoftwareGlRasteriser) {
         EXPECT_EQ(prefer_software_renderer(c.requested, c.gl_renderer), c.software)
             << (c.requested ? c.requested : "(unset)") << " / "
             << (c.gl_renderer ? c.gl_renderer : "(none)");
+}
+
+// A machine without a GPU device once spent ~190 ms of every start asking GL
+// (in a child) for a name that could only be a software rasteriser.
+TEST(RendererRule, GpuDevicesAreTheRenderNodesCardsAndNvidiaDevices) {
+    const struct {
+        const char* folder;
+        const char* entry;
+        bool gpu;
+    } cases[] = {
+        {"/dev/dri", "renderD128", true}, {"/dev/dri", "card0", true},
+        {"/dev", "nvidia0", true},        {"/dev", "nvidiactl", true},
+        {"/dev/dri", "by-path", false},   {"/dev/dri", ".", false},
+        {"/dev", "card0", false},         {"/dev", "tty0", false},
+        {"/dev", "renderD128", false},    {"/dev/dri", "nvidia0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_gpu_device(c.folder, c.entry), c.gpu) << c.folder << "/" << c.entry;
 }
