@@ -5,7 +5,9 @@
 #include "platform/sdl_internal.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -32,6 +34,7 @@ bool ttf_started = false;
 CachedText cache[cache_size];
 uint64_t use_clock = 0;
 
+#ifndef __EMSCRIPTEN__
 bool covers_japanese(FcPattern* font_pattern) {
     FcCharSet* chars = nullptr;
     if (FcPatternGetCharSet(font_pattern, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
@@ -71,6 +74,15 @@ bool find_font(std::string* path, int* index) {
     FcConfigDestroy(config);
     return found;
 }
+#else
+// A page has no fontconfig: the web build packs the very font file the
+// desktop finds through it, at BRICKWALK_WEB_FONT.
+bool find_font(std::string* path, int* index) {
+    *path = BRICKWALK_WEB_FONT;
+    *index = 0;
+    return true;
+}
+#endif
 
 struct FontChoice {
     bool found = false;
@@ -127,6 +139,9 @@ const CachedText* rendered(std::string_view text, uint32_t colour) {
 // fontconfig reads its whole configuration and font cache to answer, about
 // as long as SDL takes to reach the display: the two run side by side.
 void text_prepare() {
+#ifdef __EMSCRIPTEN__
+    return; // no threads in the page, and nothing slow to look up
+#endif
     try {
         font_choice = std::async(std::launch::async, choose_font);
     } catch (const std::system_error&) {

@@ -4,6 +4,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
+#include "platform/platform_web.h"
 #include "platform/sdl_internal.h"
 #include "platform/window_view.h"
 
@@ -314,6 +315,7 @@ int platform_read_window(uint32_t* pixels, int width, int height) {
 
 // --- life cycle ---
 
+#ifndef __EMSCRIPTEN__
 static const char* gl_renderer_name(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
@@ -411,6 +413,17 @@ static std::string gl_probe_answer(GlProbe probe) {
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
     return name;
 }
+#else
+// A page has no child processes to ask and one renderer, WebGL, to choose.
+struct GlProbe {};
+static GlProbe start_gl_probe() {
+    return {};
+}
+static void stop_gl_probe(GlProbe) {}
+static std::string gl_probe_answer(GlProbe) {
+    return "";
+}
+#endif
 
 static SDL_Renderer* create_renderer(SDL_Window* window, GlProbe probe) {
     // SDL would back the window of its software renderer with a GL texture,
@@ -623,6 +636,35 @@ int platform_process_messages() {
         redraw = false;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: each animation frame looks at the messages once
+// and never waits, holding the game the way the desktop loop does.
+static bool web_holding = false;
+
+int platform_poll_messages() {
+    if (!sdl.started) return -1;
+    bool redraw = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) redraw |= handle_event(event);
+    if (sdl.closed) return -1;
+    if (!held()) {
+        if (web_holding) {
+            web_holding = false;
+            sound_pause(false);
+            pacing_resume();
+        }
+        return 0;
+    }
+    if (!web_holding) {
+        web_holding = true;
+        redraw = true;
+        sound_pause(true);
+    }
+    if (redraw && !sdl.minimised) show_held_picture();
+    return 1;
+}
+#endif
 
 // --- random numbers ---
 
