@@ -165,7 +165,8 @@
 
   // --- touch: a tap is a left click, a second finger held is the right
   // button; the game sees ordinary mouse events and keys ---
-  const isTouch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  const isTouch = (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ||
+                  navigator.maxTouchPoints > 0;
   let firstTouch = null, pointer = { x: 0, y: 0 }, rightHeld = false;
   function mouse(type, button, x, y) {
     canvas.dispatchEvent(new MouseEvent(type, {

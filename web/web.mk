@@ -4,6 +4,8 @@
 # kept under ~/.cache/brickwalk-web.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8600
+# Debian's Python, which has Debian's selenium (another python3 may come first on PATH).
+WEB_PYTHON ?= /usr/bin/python3
 # The desktop -dev packages name the versions the web libraries are built
 # from; emscripten, fluidsynth and oggenc build the page and its music.
 WEB_PACKAGES = emscripten cmake make g++ pkg-config dpkg-dev fontconfig fonts-vlgothic \
@@ -39,16 +41,16 @@ web: deps-web
 
 serve-web:
 	@test -f $(WEB_BUILD)/index.html || $(MAKE) web
-	python3 tools/web/serve.py $(WEB_BUILD) --port $(WEB_PORT)
+	$(WEB_PYTHON) tools/web/serve.py $(WEB_BUILD) --port $(WEB_PORT)
 
 # The same game frame for frame in Chromium and natively, the real page
 # driven by real input events, and nothing fetched from elsewhere.
 web-test: deps-web-test
 	nice -n 10 bash tools/web/build_web.sh --test $(WEB_BUILD)
-	python3 tools/web/web_test.py $(WEB_BUILD)
+	$(WEB_PYTHON) tools/web/web_test.py $(WEB_BUILD)
 
 # Load time, transfer sizes and frame times of the page in headless
 # Chromium: measured figures, no verdict beyond the targets printed beside.
 web-bench: deps-web-test
 	nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
-	python3 tools/web/web_bench.py $(WEB_BUILD)
+	$(WEB_PYTHON) tools/web/web_bench.py $(WEB_BUILD)

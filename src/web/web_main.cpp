@@ -81,10 +81,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     static char line[256];
     std::snprintf(line, sizeof line,
                   "phase=%d stage=%d lives=%d score=%d hi=%d continue=%d held=%d frames=%ld "
-                  "syncing=%d",
+                  "syncing=%d ceiling=%d charge=%d",
                   int(game.phase), game.stage, game.lives, game.score, game.hi_score,
-                  game.continue_stage, last_state, frames_run, platform_web_saves_syncing());
+                  game.continue_stage, last_state, frames_run, platform_web_saves_syncing(),
+                  int(game.player.ceiling), game.player.flip_charge);
     return line;
+}
+
+// The kind of a board cell, -1 off the board.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_cell_kind(int col, int row) {
+    return cell_kind(board_cell(col, row));
 }
 
 // The frame times kept so far (at most the last 4096), in milliseconds.
