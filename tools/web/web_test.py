@@ -447,9 +447,12 @@ def failure_messages(url, build):
 def network_and_console(browsers, port):
     origin = "http://127.0.0.1:%d/" % port
     outside, errors = [], []
+    # Anything that goes over a network counts; the browser's own pages
+    # (chrome://, about:) and in-page data: and blob: URLs do not.
+    network = ("http:", "https:", "ws:", "wss:", "ftp:")
     for b in browsers:
         outside += [u for u in b.requests
-                    if not (u.startswith(origin) or u.startswith("data:") or u.startswith("blob:"))]
+                    if u.split("/", 1)[0].lower() in network and not u.startswith(origin)]
         errors += [m for level, m in b.console if level == "SEVERE"]
     count = sum(len(b.requests) for b in browsers)
     check(not outside, "no request leaves 127.0.0.1",
