@@ -165,8 +165,9 @@
 
   // --- touch: a tap is a left click, a second finger held is the right
   // button; the game sees ordinary mouse events and keys ---
-  const isTouch = (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ||
-                  navigator.maxTouchPoints > 0;
+  // A touch screen as the main pointer shows the buttons from the start;
+  // any other device that turns out to have one, at its first touch.
+  const isTouch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   let firstTouch = null, pointer = { x: 0, y: 0 }, rightHeld = false;
   function mouse(type, button, x, y) {
     canvas.dispatchEvent(new MouseEvent(type, {
@@ -218,11 +219,13 @@
       if (e.target === canvas) onTouch(e);
     }, { capture: true, passive: false });
   });
-  if (isTouch) {
+  function showTouchButtons() {
     document.getElementById('touch-buttons').hidden = false;
     document.getElementById('hint').textContent =
       'Tap to break or place a block · hold a second finger or Right to flip gravity';
   }
+  if (isTouch) showTouchButtons();
+  window.addEventListener('touchstart', showTouchButtons, { capture: true, passive: true, once: true });
   for (const button of document.querySelectorAll('#touch-buttons button')) {
     const code = button.dataset.key, mouseButton = Number(button.dataset.mouse);
     function press(e) {

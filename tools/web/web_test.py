@@ -374,6 +374,12 @@ def touch_check(url):
         d.get(url)
         if not check(wait_first_frame(d), "touch: the page draws"):
             return browser
+        check(not d.find_element(By.ID, "touch-buttons").is_displayed(),
+              "touch: no on-screen buttons before a touch on a fine-pointer device")
+        # A tap on the title: the title reads no pointer, and the buttons appear.
+        c = canvas_of(d).rect
+        touch(d, "touchStart", [(0, c["x"] + 10, c["y"] + 10)])
+        touch(d, "touchEnd", [])
         buttons = [b.text for b in d.find_elements(By.CSS_SELECTOR, "#touch-buttons button")
                    if b.is_displayed()]
         check(buttons == ["Up", "Down", "Z", "R", "Right"], "touch: on-screen buttons",
@@ -386,7 +392,6 @@ def touch_check(url):
         touch(d, "touchEnd", [])
         check(wait_for(lambda: num(d, "phase") == PLAY, 5), "touch: Z button starts the game",
               str(probe(d)))
-        c = canvas_of(d).rect
         scale = canvas_scale(d)
 
         def at(x, y):
