@@ -146,7 +146,7 @@
   // Browsers start sound only after a gesture: the first click or key
   // wakes the game's audio.
   function wakeSound() {
-    const sdl = window.SDL2;
+    const sdl = window.Module && Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }
   ['pointerdown', 'keydown', 'touchstart'].forEach(function (type) {

@@ -86,10 +86,16 @@ def make_handler(root, with_test):
                 self.wfile.write(body)
 
         def do_GET(self):
-            self._send(False)
+            try:
+                self._send(False)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the page gave up on the file (it failed to load another)
 
         def do_HEAD(self):
-            self._send(True)
+            try:
+                self._send(True)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
 
     return Handler
 
