@@ -81,10 +81,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     static char line[256];
     std::snprintf(line, sizeof line,
                   "phase=%d stage=%d lives=%d score=%d hi=%d continue=%d held=%d frames=%ld "
-                  "syncing=%d ceiling=%d charge=%d",
+                  "syncing=%d ceiling=%d charge=%d audio=%d music=%d",
                   int(game.phase), game.stage, game.lives, game.score, game.hi_score,
                   game.continue_stage, last_state, frames_run, platform_web_saves_syncing(),
-                  int(game.player.ceiling), game.player.flip_charge);
+                  int(game.player.ceiling), game.player.flip_charge, platform_audio_open(),
+                  platform_music_playing());
     return line;
 }
 

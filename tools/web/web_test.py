@@ -223,7 +223,7 @@ def title_picture_check(d, build):
     mean = total / (600 * 400)
     shot.save(os.path.join(build, "test", "title-page.png"))
     native.save(os.path.join(build, "test", "title-desktop.png"))
-    check(share < 0.005 and mean < 3.0, "title on the page matches the desktop's title picture",
+    check(share < 0.001 and mean < 1.0, "title on the page matches the desktop's title picture",
           "%.3f%% of pixels off by more than 32, mean difference %.2f (scale %d)" % (
               100 * share, mean, scale))
     shutil.rmtree(scratch, ignore_errors=True)
@@ -263,6 +263,8 @@ def page_check(browser, url, build):
     key(d, "z", hold=0.3)
     check(wait_for(lambda: num(d, "phase") == PLAY and num(d, "stage") == 1, 5),
           "Z starts stage 1", str(probe(d)))
+    check(num(d, "audio") == 1 and num(d, "music") == 1,
+          "the tune plays from its OGG rendering", str(probe(d)))
 
     # P pauses: no frame runs until P again.
     key(d, "p")
