@@ -20,9 +20,12 @@ const double frame_ms = 1000.0 / 60;
 // quarter frame early still counts as due, so that a 60 Hz display's jitter
 // never skips a frame.
 const double early_ms = frame_ms / 4;
-// Further behind than this (a stall, a slow machine) the schedule starts
-// afresh instead of racing to catch up.
-const double behind_ms = frame_ms * 6;
+// A browser that drops an animation frame (a busy machine) gets the missed
+// frames run back to back, as the desktop's frame timer does, up to a sixth
+// of a second behind; further behind, the schedule starts afresh instead of
+// showing a burst of hurried frames.
+const double behind_ms = 1000.0 / 6;
+const int most_frames_a_call = 4;
 
 double next_due = 0;
 int last_state = 0; // of the last poll: 0 running, 1 held, -1 closed
@@ -33,27 +36,32 @@ const int timed_frames = 4096;
 float frame_times[timed_frames];
 long frames_timed = 0;
 
-void tick() {
-    double start = emscripten_get_now();
+// The messages are looked at before every frame, as in the desktop loop.
+bool messages_allow_a_frame(double now) {
     last_state = platform_poll_messages();
     if (last_state < 0) {
         emscripten_cancel_main_loop();
         game_end();
-        return;
     }
-    if (last_state > 0 || start < next_due - early_ms) {
-        if (last_state > 0) next_due = start;
-        return;
+    if (last_state > 0) next_due = now;
+    return last_state == 0;
+}
+
+void tick() {
+    double start = emscripten_get_now();
+    if (!messages_allow_a_frame(start)) return;
+    if (start - next_due > behind_ms) next_due = start;
+    for (int ran = 0; ran < most_frames_a_call && start >= next_due - early_ms; ran++) {
+        double frame_start = emscripten_get_now();
+        if (ran > 0 && !messages_allow_a_frame(frame_start)) return;
+        frame_step();
+        frames_run++;
+        next_due += frame_ms;
+        frame_times[frames_timed++ % timed_frames] = float(emscripten_get_now() - frame_start);
+        // clang-format off
+        if (frames_run == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        // clang-format on
     }
-    frame_step();
-    frames_run++;
-    next_due += frame_ms;
-    if (start - next_due > behind_ms) next_due = start + frame_ms;
-    double end = emscripten_get_now();
-    frame_times[frames_timed++ % timed_frames] = float(end - start);
-    // clang-format off
-    if (frames_run == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-    // clang-format on
 }
 
 void begin() {
