@@ -21,11 +21,13 @@ const double frame_ms = 1000.0 / 60;
 // never skips a frame.
 const double early_ms = frame_ms / 4;
 // A browser that drops an animation frame (a busy machine) gets the missed
-// frames run back to back, as the desktop's frame timer does, up to a sixth
-// of a second behind; further behind, the schedule starts afresh instead of
-// showing a burst of hurried frames.
+// frame run in the next one, as the desktop's frame timer catches up, up to
+// a sixth of a second behind; further behind, the schedule starts afresh
+// instead of showing a burst of hurried frames. Never more than two frames a
+// call: where the GPU is what is slow (measured with a software WebGL), each
+// extra frame's present slows the animation frames further.
 const double behind_ms = 1000.0 / 6;
-const int most_frames_a_call = 4;
+const int most_frames_a_call = 2;
 
 double next_due = 0;
 int last_state = 0; // of the last poll: 0 running, 1 held, -1 closed
