@@ -99,19 +99,22 @@ def main():
         canvas = d.find_element(By.ID, "canvas")
         ActionChains(d).move_to_element_with_offset(canvas, 200, 0).click().perform()
         ActionChains(d).key_down("z").pause(0.3).key_up("z").perform()
+        # The game's frames and the browser's animation frames while it plays.
+        d.execute_script("""
+            window.__animationFrames = 0;
+            (function count() { window.__animationFrames++; requestAnimationFrame(count); })();""")
+        frames_before = int(d.execute_script(
+            "return Module.UTF8ToString(Module._web_probe());").split("frames=")[1].split()[0])
+        started = time.time()
         time.sleep(args.seconds)
+        played = time.time() - started
+        frames_after = int(d.execute_script(
+            "return Module.UTF8ToString(Module._web_probe());").split("frames=")[1].split()[0])
+        animation_frames = d.execute_script("return window.__animationFrames;")
         frame_times = d.execute_script("""
             var n = Module._web_frame_time_count(), at = Module._web_frame_times() >> 2;
             return Array.from(Module.HEAPF32.subarray(at, at + n));""")
         probe = d.execute_script("return Module.UTF8ToString(Module._web_probe());")
-        intervals = d.execute_async_script("""
-            var done = arguments[arguments.length - 1], last = null, gaps = [];
-            function step(t) {
-              if (last !== null) gaps.push(t - last);
-              last = t;
-              if (gaps.length < 300) requestAnimationFrame(step); else done(gaps);
-            }
-            requestAnimationFrame(step);""")
         p50, p99 = percentile(frame_times, 50), percentile(frame_times, 99)
         print("| gzip transfer of everything the page loads | %.2f MB | < %.1f MB |" % (
             wire / 1048576, SIZE_TARGET_MB))
@@ -123,9 +126,12 @@ def main():
         for short, encoded, decoded, gz in sorted(parts, key=lambda p: -p[1]):
             print("| %s | %.1f KB | %.1f KB | %.1f KB |" % (short, encoded / 1024, decoded / 1024,
                                                            gz / 1024))
-        print("\nframe times: max %.2f ms, mean %.2f ms; animation-frame interval median %.2f ms; "
-              "the game at: %s" % (max(frame_times or [0]), statistics.mean(frame_times or [0]),
-                                   statistics.median(intervals or [0]), probe))
+        print("\nframe times: max %.2f ms, mean %.2f ms over the last %d frames" % (
+            max(frame_times or [0]), statistics.mean(frame_times or [0]), len(frame_times)))
+        print("while stage 1 played for %.0f s: %.1f game frames a second, %.1f animation frames "
+              "a second (the browser's presents)" % (played, (frames_after - frames_before) / played,
+                                                     animation_frames / played))
+        print("the game at the end: " + probe)
         print("load times (ms): " + " ".join("%.0f" % t for t in times))
         print("load average at end: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     finally:

@@ -211,6 +211,20 @@ def title_picture_check(d, build):
     scale = round(shot.size[0] / 600)
     check(shot.size == (600 * scale, 400 * scale), "canvas at a whole multiple of 600x400",
           "%dx%d" % shot.size)
+    # Crisp pixels: every game pixel a uniform square of scale by scale.
+    if scale > 1:
+        raw, width = shot.tobytes(), shot.size[0]
+        blurred = 0
+        for y in range(400):
+            for x in range(600):
+                first = raw[3 * (y * scale * width + x * scale):][:3]
+                for dy in range(scale):
+                    at = 3 * ((y * scale + dy) * width + x * scale)
+                    if raw[at:at + 3 * scale] != first * scale:
+                        blurred += 1
+                        break
+        check(blurred == 0, "crisp pixels: each game pixel a %dx%d square" % (scale, scale),
+              "%d of 240000 squares not uniform" % blurred)
     shrunk = shot.resize((600, 400), Image.NEAREST)
     a, b = shrunk.tobytes(), native.tobytes()
     differing, total = 0, 0
