@@ -255,6 +255,7 @@
   window.brickwalkTimes = { loadStart: loadStart };
   fetchAll([FILES.wasm, FILES.data]).then(function (buffers) {
     if (failed) return;
+    window.brickwalkTimes.filesLoaded = performance.now();
     progressText.textContent = 'Starting…';
     window.Module = {
       canvas: canvas,
@@ -268,6 +269,7 @@
       onStartFailed: function () {
         fail('Brickwalk could not start:\n' + (errors.slice(-3).join('\n') || 'no reason given'));
       },
+      onRuntimeInitialized: function () { window.brickwalkTimes.runtimeReady = performance.now(); },
       onFirstFrame: function () {
         running = true;
         window.brickwalkTimes.firstFrame = performance.now();

@@ -66,8 +66,18 @@ void tick() {
     }
 }
 
+// Start-up times for the page's bench (window.brickwalkTimes).
+void mark(const char* name) {
+    // clang-format off
+    EM_ASM({ if (window.brickwalkTimes) window.brickwalkTimes[UTF8ToString($0)] = performance.now(); }, name);
+    // clang-format on
+}
+
 void begin() {
-    if (game_start() != 0) {
+    mark("savesRead");
+    int started = game_start();
+    mark("gameStarted");
+    if (started != 0) {
         // clang-format off
         EM_ASM({ if (Module.onStartFailed) Module.onStartFailed(); });
         // clang-format on
@@ -118,6 +128,7 @@ int main() {
     setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
     // The animation frames pace the game; present never sleeps.
     platform_set_paced(0);
+    mark("mainStarted");
     platform_web_open_saves(begin);
     return 0;
 }

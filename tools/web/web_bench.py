@@ -133,6 +133,9 @@ def main():
                                                      animation_frames / played))
         print("the game at the end: " + probe)
         print("load times (ms): " + " ".join("%.0f" % t for t in times))
+        steps = d.execute_script("return window.brickwalkTimes;") or {}
+        print("the last load's steps (ms since navigation): " + ", ".join(
+            "%s %.0f" % (k, v) for k, v in sorted(steps.items(), key=lambda kv: kv[1])))
         print("load average at end: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     finally:
         browser.quit()
