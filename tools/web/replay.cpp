@@ -56,8 +56,9 @@ std::string replay_script(const InputScript& script) {
     }
     game_end();
     char summary[200];
-    std::snprintf(summary, sizeof summary, "summary phase=%d stage=%d score=%d hi=%d continue=%d lives=%d",
-                  int(game.phase), game.stage, game.score, game.hi_score, game.continue_stage, game.lives);
+    std::snprintf(summary, sizeof summary,
+                  "summary phase=%d stage=%d score=%d hi=%d continue=%d lives=%d", int(game.phase),
+                  game.stage, game.score, game.hi_score, game.continue_stage, game.lives);
     out += summary;
     out += " cleared=";
     bool first = true;
