@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 
+#ifndef __EMSCRIPTEN__
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,3 +78,17 @@ std::string gl_probe_answer(const Child& probe) {
     while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
     return name;
 }
+#else
+// A page has no child processes to ask and one renderer, WebGL, to choose.
+void platform_answer_gl_probe() {}
+
+Child start_gl_probe() {
+    return Child{};
+}
+
+void stop_gl_probe(const Child&) {}
+
+std::string gl_probe_answer(const Child&) {
+    return "";
+}
+#endif
