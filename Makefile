@@ -174,3 +174,6 @@ fuzz: deps
 	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON -DBRICKWALK_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_music fuzz_image
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# ---- the browser build: web, serve-web, web-test, web-bench ----
+include web/web.mk

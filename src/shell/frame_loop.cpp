@@ -35,22 +35,33 @@ void run_frame() {
     if (game.phase == GameOver) game_over_screen();
 }
 
-void frame_loop() {
-    if (platform_process_messages() != 0) return;
-    for (;;) {
-        run_frame();
-        platform_present();
-        platform_clear();
-        if (platform_process_messages() != 0) return;
-    }
+// The desktop loop and the browser's animation-frame callback both run
+// frames through this, so the two cannot drift apart.
+void frame_step() {
+    run_frame();
+    platform_present();
+    platform_clear();
 }
 
-int game_main() {
+void frame_loop() {
+    while (platform_process_messages() == 0) frame_step();
+}
+
+int game_start() {
     game_state_init();
     if (platform_start() == -1) return -1;
     for (const auto& m : key_mapping) platform_map_key(m.bit, m.key);
     load_assets();
-    frame_loop();
+    return 0;
+}
+
+void game_end() {
     platform_end();
+}
+
+int game_main() {
+    if (game_start() != 0) return -1;
+    frame_loop();
+    game_end();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/host/host.h"
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
+#include "platform/platform_web.h"
 #include "platform/rules/file_path.h"
 
 #include <cerrno>
@@ -220,6 +221,9 @@ int platform_write_saved_file(const char* file_name, const char* bytes, int32_t 
     int error = 0;
     if (!files.save_beside_data && !make_folders(folder_of(path))) error = errno ? errno : EIO;
     if (!error) error = replace_file(path, bytes, size_t(size));
+#ifdef __EMSCRIPTEN__
+    if (error == 0) platform_web_save_written(); // the page's storage keeps it only once synced
+#endif
     if (error == 0) return 0;
     tell_save_failure(path, std::strerror(error));
     return -1;

@@ -7,6 +7,7 @@
 #include "platform/rules/window_view.h"
 #include "platform/sdl/sdl_internal.h"
 
+#ifndef __EMSCRIPTEN__
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -107,3 +108,22 @@ std::string gl_probe_answer(const Child& probe) {
 bool gl_probe_found_no_gpu() {
     return found_no_gpu;
 }
+#else
+// A page has no child processes to ask and one renderer, WebGL, to choose.
+void platform_answer_gl_probe() {}
+
+Child start_gl_probe() {
+    return Child{};
+}
+
+void stop_gl_probe(const Child&) {}
+
+std::string gl_probe_answer(const Child&) {
+    return "";
+}
+
+
+bool gl_probe_found_no_gpu() {
+    return false;
+}
+#endif

@@ -49,6 +49,9 @@ void logging_open() {
 }
 
 void synthesiser_logging_open() {
+#ifdef __EMSCRIPTEN__
+    return; // a page has no synthesiser, and no dynamic linking to look one up
+#endif
     auto set_fluid_log =
         reinterpret_cast<FluidSetLogFunction>(dlsym(RTLD_DEFAULT, "fluid_set_log_function"));
     if (set_fluid_log)

@@ -2,6 +2,7 @@
 // minimising hold the game; mute; fullscreen.
 #include "platform/platform.h"
 #include "platform/platform_tools.h"
+#include "platform/platform_web.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -117,6 +118,39 @@ int process_messages() {
 }
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: each animation frame looks at the messages once
+// and never waits, holding the game the way the desktop loop does.
+static bool web_holding = false;
+
+int platform_poll_messages() {
+    if (!sdl.started) return -1;
+    bool redraw = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) redraw |= handle_event(event);
+    if (window.closed) return -1;
+    if (!held()) {
+        if (web_holding) {
+            web_holding = false;
+            sound_pause(false);
+            pacing_resume();
+        }
+        return 0;
+    }
+    if (!web_holding) {
+        web_holding = true;
+        redraw = true;
+        sound_pause(true);
+    }
+    if (redraw && !window.minimised) show_held_picture();
+    return 1;
+}
+
+void platform_web_set_in_background(int on) {
+    window.focus_lost = on != 0;
+}
+#endif
 
 int platform_process_messages() {
     if (!sdl.started) return -1;

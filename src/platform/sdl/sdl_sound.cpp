@@ -142,7 +142,11 @@ void sound_open() {
         return;
     }
     choose_soundfont();
+#ifdef __EMSCRIPTEN__
+    Mix_Init(MIX_INIT_OGG);
+#else
     Mix_Init(MIX_INIT_MID);
+#endif
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log_message(LogRepeat::Always, "brickwalk: no sound device (%s); playing without sound",
                     Mix_GetError());
@@ -224,6 +228,17 @@ void platform_play_sound(int32_t sound) {
 static void load_music(const char* file_name, Music* music) {
     std::string path = data_file_path(file_name);
     file_loads++;
+#ifdef __EMSCRIPTEN__
+    // A page has no synthesiser: the web build renders the tune to OGG at
+    // build time, beside the MIDI file under the same name.
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mid") == 0)
+        path.replace(path.size() - 4, 4, ".ogg");
+    if (!read_whole_file(path, music_file_limit, &music->bytes)) return;
+    if (SDL_RWops* ogg = SDL_RWFromConstMem(music->bytes.data(), int(music->bytes.size())))
+        music->music = Mix_LoadMUS_RW(ogg, 1);
+    if (!music->music) music->bytes.clear();
+    return;
+#endif
     if (!read_whole_file(path, music_file_limit, &music->bytes)) return; // missing: silence
     if (const char* fault = midi_fault(music->bytes.data(), music->bytes.size())) {
         log_message(LogRepeat::Once, "brickwalk: music %s not played: %s", path.c_str(), fault);

@@ -94,6 +94,13 @@ void name_window_class() {
 }
 
 SDL_Window* create_window() {
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas by whole steps with crisp pixels itself:
+    // the canvas keeps the picture's own size, and the browser's compositor
+    // does the scaling, far cheaper than drawing every frame at its size.
+    return SDL_CreateWindow("Brickwalk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            picture_width, picture_height, SDL_WINDOW_SHOWN);
+#endif
     SDL_Rect usable{0, 0, picture_width, picture_height};
     SDL_GetDisplayUsableBounds(0, &usable);
     int scale = start_scale(usable.w, usable.h);

@@ -6,7 +6,9 @@
 #include "platform/sdl/sdl_internal.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -31,6 +33,7 @@ bool ttf_started = false;
 CachedText cache[cache_size];
 uint64_t use_clock = 0;
 
+#ifndef __EMSCRIPTEN__
 bool covers_japanese(FcPattern* font_pattern) {
     FcCharSet* chars = nullptr;
     if (FcPatternGetCharSet(font_pattern, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
@@ -70,6 +73,15 @@ bool find_font(std::string* path, int* index) {
     FcConfigDestroy(config);
     return found;
 }
+#else
+// A page has no fontconfig: the web build packs the very font file the
+// desktop finds through it, at BRICKWALK_WEB_FONT.
+bool find_font(std::string* path, int* index) {
+    *path = BRICKWALK_WEB_FONT;
+    *index = 0;
+    return true;
+}
+#endif
 
 struct FontChoice {
     bool found = false;

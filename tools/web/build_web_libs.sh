@@ -1,0 +1,127 @@
+#!/bin/bash
+# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType for the web with
+# Debian's emscripten, from Debian's source packages of the very versions the
+# desktop build links against. The result is a static prefix outside the clone,
+# keyed by those versions and the compiler's, built once and reused:
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/brickwalk-web/<key>/
+# Usage: build_web_libs.sh WORK_DIR   (sources, apt lists and build trees go there)
+# Prints the prefix on its last line of output.
+set -euo pipefail
+
+work=${1:?usage: build_web_libs.sh WORK_DIR}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+jobs=${WEB_JOBS:-2}
+# Debian's emcc needs Debian's node modules (acorn), which a non-Debian node
+# does not search by default.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The desktop's -dev packages name the versions; their source packages are
+# what gets built.
+dev_packages="libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev"
+declare -a sources=()
+key=""
+for p in $dev_packages; do
+  line=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$p" 2>/dev/null) || {
+    echo "build_web_libs: $p is not installed (make web installs it)" >&2; exit 1; }
+  sources+=("$line")
+  key+="${line// /-}_"
+done
+emcc_version=$(dpkg-query -W -f='${Version}' emscripten)
+key+="emscripten-$emcc_version"
+key=$(printf '%s' "$key" | tr -c 'A-Za-z0-9._+-' '_')
+prefix="${XDG_CACHE_HOME:-$HOME/.cache}/brickwalk-web/$key"
+
+if [ -f "$prefix/.complete" ]; then
+  echo "web libraries present: $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+log() { echo "[$(date +%H:%M:%S)] $*"; }
+
+# A private apt configuration inside the work folder: deb-src entries of the
+# suites this machine uses, so the machine's own apt setup is left alone.
+apt_dir="$work/apt"
+mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+: > "$apt_dir/parts/src.sources"
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] || continue
+  sed 's/^Types:.*$/Types: deb-src/' "$f" >> "$apt_dir/parts/src.sources"
+  echo >> "$apt_dir/parts/src.sources"
+done
+if [ -f /etc/apt/sources.list ]; then
+  grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "$apt_dir/parts/src.list" || true
+fi
+apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/parts"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+log "fetching source package lists"
+apt-get "${apt_opts[@]}" update -qq
+
+src_dir="$work/src"
+mkdir -p "$src_dir"
+declare -A tree=()
+for s in "${sources[@]}"; do
+  name=${s% *}
+  version=${s#* }
+  upstream=${version#*:}
+  upstream=${upstream%-*}
+  upstream=${upstream%+dfsg*}
+  stamp="$src_dir/.$name-$version"
+  if [ ! -f "$stamp" ]; then
+    log "fetching $name $version"
+    (cd "$src_dir" && apt-get "${apt_opts[@]}" source --download-only "$name=$version" -qq)
+    dsc=$(ls "$src_dir/${name}_${version#*:}.dsc")
+    rm -rf "$src_dir/$name-tree"
+    dpkg-source --no-check -x "$dsc" "$src_dir/$name-tree" > /dev/null
+    touch "$stamp"
+  fi
+  tree[$name]="$src_dir/$name-tree"
+  log "$name $version (upstream $upstream): ${tree[$name]}"
+done
+
+build="$work/build"
+mkdir -p "$build" "$prefix"
+common=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_INSTALL_PREFIX=$prefix" "-DCMAKE_PREFIX_PATH=$prefix"
+  "-DCMAKE_FIND_ROOT_PATH=$prefix" -DBUILD_SHARED_LIBS=OFF -Wno-dev)
+
+build_one() {  # name build-subdir cmake-args...
+  local name=$1 sub=$2; shift 2
+  if [ -f "$build/$sub/.installed" ]; then log "$sub already installed"; return; fi
+  log "configuring $sub"
+  emcmake cmake -S "${tree[$name]}" -B "$build/$sub" "${common[@]}" "$@" > "$build/$sub.configure.log" 2>&1 ||
+    { tail -40 "$build/$sub.configure.log"; exit 1; }
+  log "building $sub"
+  cmake --build "$build/$sub" -j "$jobs" > "$build/$sub.build.log" 2>&1 ||
+    { tail -40 "$build/$sub.build.log"; exit 1; }
+  cmake --install "$build/$sub" > "$build/$sub.install.log" 2>&1 ||
+    { tail -40 "$build/$sub.install.log"; exit 1; }
+  touch "$build/$sub/.installed"
+  log "installed $sub"
+}
+
+# FreeType first: SDL2_ttf needs it. No outside codec or shaper library.
+build_one freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+# SDL2 itself: static, no test programs. Its configure is the slow part.
+build_one libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+
+# PNG through stb_image; nothing else the game does not read.
+build_one libsdl2-image sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_BMP=ON \
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
+  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+
+# WAV built in, OGG through stb_vorbis; no other codec.
+build_one libsdl2-mixer sdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_CMD=OFF
+
+build_one libsdl2-ttf sdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+
+printf '%s\n' "${sources[@]}" "emscripten $emcc_version" > "$prefix/versions.txt"
+touch "$prefix/.complete"
+log "web libraries built: $prefix"
+echo "$prefix"
