@@ -13,8 +13,10 @@
 // `limit` bytes.
 int platform_read_host_file(const char* path, std::string* bytes, int64_t limit);
 // Replaces the file whole (a temporary file beside it, then a rename), so a
-// reader sees either the old bytes or the new ones. 0 on success.
-int platform_write_host_file(const char* path, const std::string& bytes);
+// reader sees either the old bytes or the new ones. 0 on success; else -1
+// and, when `why` is given, the reason in a few words.
+int platform_write_host_file(const char* path, const std::string& bytes,
+                             std::string* why = nullptr);
 // A fresh private folder for scratch files, "" on failure; and its removal.
 std::string platform_make_scratch_folder();
 void platform_remove_scratch_folder(const std::string& folder);

@@ -58,7 +58,9 @@ const FrameDraw* platform_frame_draws(int32_t* count);
 // row, after drawing what the frame has asked for so far. 0 on success, -1
 // when the platform is not started or reading fails.
 int platform_read_frame(uint32_t* pixels);
-// Saves the draw target as a PNG file at `path` (a host path). 0 on success.
+// Saves the draw target as a PNG file at `path` (a host path), made whole in
+// memory and then put in place as a save is: a failed write (a full disk)
+// leaves the old file. 0 on success.
 int platform_save_frame_png(const char* path);
 // Copies what the window shows (after the last present) into `pixels`,
 // `width` by `height` from its top left, as 0xAARRGGBB. 0 on success.

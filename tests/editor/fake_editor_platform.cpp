@@ -18,8 +18,11 @@ int platform_read_host_file(const char* path, std::string* bytes, int64_t limit)
     return 0;
 }
 
-int platform_write_host_file(const char* path, const std::string& bytes) {
-    if (fake_editor.fail_writes) return -1;
+int platform_write_host_file(const char* path, const std::string& bytes, std::string* why) {
+    if (fake_editor.fail_writes) {
+        if (why) *why = "No space left on device";
+        return -1;
+    }
     fake_editor.writes++;
     fake_editor.files[path] = bytes;
     return 0;

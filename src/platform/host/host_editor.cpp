@@ -4,9 +4,57 @@
 #include "platform/platform_editor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// How long a child asked to end has before it is killed, and how often it
+// is looked at meanwhile: the editor's close waits no longer than this.
+constexpr std::chrono::milliseconds STOP_GRACE{500};
+constexpr std::chrono::milliseconds STOP_LOOK{10};
+
+constexpr mode_t ANY_WRITE_PERMISSION = 0222;
+
+// The file a save at `path` replaces: the path itself, or for a link the
+// file it points to, so that the link stays and what it names gets the
+// edits (a designer who links a working copy into a pack edits through
+// either name). "" with the reason in `why` when the save must not go on.
+std::string save_target(const std::string& path, std::string* why) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return path; // a new file; a missing folder fails later
+    std::string target = path;
+    if (S_ISLNK(info.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (!resolved || stat(resolved, &info) != 0) {
+            std::free(resolved);
+            *why = "it is a link to a file that is not there";
+            return "";
+        }
+        target = resolved;
+        std::free(resolved);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *why = "it is not a regular file";
+        return "";
+    }
+    // Root may write anything: a file nobody may write was made read-only
+    // on purpose, and is refused for root too.
+    if ((info.st_mode & ANY_WRITE_PERMISSION) == 0 || access(target.c_str(), W_OK) != 0) {
+        *why = "the file is read-only";
+        return "";
+    }
+    return target;
+}
+
+} // namespace
 
 // --- files at host paths ---
 
@@ -19,8 +67,14 @@ int platform_read_host_file(const char* path, std::string* bytes, int64_t limit)
     return 0;
 }
 
-int platform_write_host_file(const char* path, const std::string& bytes) {
-    return replace_file(path, bytes.data(), bytes.size()) == 0 ? 0 : -1;
+int platform_write_host_file(const char* path, const std::string& bytes, std::string* why) {
+    file_size_limit_fails_writes(); // a size limit fails the save like a full disk
+    std::string reason;
+    std::string target = save_target(path, &reason);
+    int error = target.empty() ? -1 : replace_file(target, bytes.data(), bytes.size());
+    if (error > 0) reason = std::strerror(error);
+    if (error && why) *why = reason;
+    return error == 0 ? 0 : -1;
 }
 
 std::string platform_make_scratch_folder() {
@@ -56,6 +110,15 @@ int platform_child_done(int child, int* status) {
     return child_status(child, status);
 }
 
+// TERM first, for the child to clean up; a child that does not hear it (a
+// probe stuck in a long search) is killed after a short grace.
 void platform_stop_child(int child) {
-    end_child(Child{child, -1}, SIGTERM);
+    if (child <= 0) return;
+    kill(child, SIGTERM);
+    int status = 0;
+    for (auto waited = std::chrono::milliseconds(0); waited < STOP_GRACE; waited += STOP_LOOK) {
+        if (child_status(child, &status) != 0) return; // ended (or never ours)
+        std::this_thread::sleep_for(STOP_LOOK);
+    }
+    end_child(Child{child, -1}, SIGKILL);
 }

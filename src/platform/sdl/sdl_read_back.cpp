@@ -6,10 +6,42 @@
 
 #include <SDL_image.h>
 
+#include <string>
+
 namespace {
 
 const int bytes_per_pixel = 4; // 0xAARRGGBB
 const uint32_t opaque_alpha = 0xFF000000u;
+
+// A write-only stream into a string, so that the picture is made whole in
+// memory before any byte of the file changes.
+size_t SDLCALL append_to_string(SDL_RWops* stream, const void* bytes, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    out->append(static_cast<const char*>(bytes), size * count);
+    return count;
+}
+
+Sint64 SDLCALL string_position(SDL_RWops* stream, Sint64 offset, int whence) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    // The encoder only asks where it is; it never moves back.
+    return offset == 0 && whence != RW_SEEK_SET ? Sint64(out->size()) : -1;
+}
+
+int SDLCALL free_string_stream(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+// The frame's PNG bytes into `png`; 0 on success.
+int encode_png(SDL_Surface* frame, std::string* png) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return -1;
+    stream->write = append_to_string;
+    stream->seek = string_position;
+    stream->close = free_string_stream;
+    stream->hidden.unknown.data1 = png;
+    return IMG_SavePNG_RW(frame, stream, 1) == 0 ? 0 : -1;
+}
 
 } // namespace
 
@@ -34,7 +66,11 @@ int platform_save_frame_png(const char* path) {
         // The screen shows no alpha; a draw target that keeps one (opaque
         // draws copy the source alpha) must not punch holes in the picture.
         for (int i = 0; i < picture_width * picture_height; i++) pixels[i] |= opaque_alpha;
-        result = IMG_SavePNG(frame, path) == 0 ? 0 : -1;
+        // Made whole, then put in place like a save: a full disk leaves
+        // the old picture, and says so.
+        std::string png;
+        if (encode_png(frame, &png) == 0)
+            result = replace_file(path, png.data(), png.size()) == 0 ? 0 : -1;
     }
     SDL_FreeSurface(frame);
     return result;

@@ -1,12 +1,24 @@
 // What the layer tells the benchmarks: the draws of the frame being made, as
-// the game asked for them, the file an image came from, and the tracer's
-// marks around loads, message handling and presents.
+// the game asked for them, the file an image came from, the tracer's marks
+// around loads, message handling and presents, and the frame as a picture.
+#include "child_run.h"
 #include "sdl_fixtures.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
 namespace {
+
+std::string read_whole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 class ToolExtras : public StartedPlatform {
   protected:
@@ -94,4 +106,35 @@ TEST_F(ToolExtras, TheTracerHearsEachStepBeginAndEndUntilItIsTakenAway) {
         {StepMessages, 1},  {StepMessages, 0},  {StepPresent, 1},   {StepPresent, 0},
     };
     EXPECT_EQ(marks, expected);
+}
+
+namespace {
+
+constexpr int SAVED = 0, NOT_SAVED = 1, NO_LIMIT = 2;
+
+} // namespace
+
+// A full disk once left a cut picture in place of the old one while the
+// editor said "Preview written".
+TEST_F(ToolExtras, APictureThatCannotBeWrittenWholeLeavesTheOldOneAndSaysSo) {
+    platform_clear();
+    platform_draw_image(10, 20, sprite, DRAW_TRANSPARENT);
+    const std::string path = folder.file("preview.png");
+    ASSERT_EQ(platform_save_frame_png(path.c_str()), 0);
+    const std::string before = read_whole(path);
+    ASSERT_GT(before.size(), 8u);
+    EXPECT_EQ(before.substr(1, 3), "PNG");
+    platform_clear();
+    platform_draw_image(300, 200, sprite, DRAW_TRANSPARENT);
+    ChildRun run = run_in_child(60, [&path] {
+        rlimit small = {1024, 1024}; // past 1 KiB a write fails as on a full disk
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) return NO_LIMIT;
+        return platform_save_frame_png(path.c_str()) == 0 ? SAVED : NOT_SAVED;
+    });
+    EXPECT_EQ(run.status, NOT_SAVED) << run.said;
+    EXPECT_EQ(read_whole(path), before);
+    // No temporary is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              2); // sprite.png and preview.png
 }
