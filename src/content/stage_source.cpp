@@ -147,6 +147,24 @@ bool is_input_line(const std::string& line) {
     return starts_with_input_verb(trimmed(line));
 }
 
+// A line no board row can be: a "key: value" or section line, a comment or
+// an input line. It ends a board that has fewer rows than it should, so
+// that a short board never swallows the lines after it.
+bool ends_board(const std::string& line) {
+    std::string t = trimmed(line);
+    return t.find(':') != std::string::npos || (!t.empty() && t[0] == ';') || is_input_line(t);
+}
+
+// How many of the lines after "board:" (at `at`) are its rows: up to
+// BOARD_SIZE, stopping at the first that ends the board.
+int board_rows_present(const std::vector<std::string>& lines, int at) {
+    int rows = 0;
+    while (rows < BOARD_SIZE && at + 1 + rows < static_cast<int>(lines.size()) &&
+           !ends_board(lines[at + 1 + rows]))
+        rows++;
+    return rows;
+}
+
 } // namespace
 
 bool parse_stage_source(const std::string& text, const std::string& path, StageSource& out,
@@ -167,6 +185,9 @@ bool parse_stage_source(const std::string& text, const std::string& path, StageS
         line_no++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (section == Board) {
+            if (ends_board(line))
+                return fail("the board has " + std::to_string(board_rows) + " rows, not " +
+                            std::to_string(BOARD_SIZE));
             if (!parse_board_row(line, board_rows, out, why)) return fail(why);
             if (++board_rows == BOARD_SIZE) section = Header;
             continue;
@@ -203,7 +224,8 @@ bool read_source_board_leniently(const std::string& text, int32_t cells[BOARD_SI
     if (at < 0) return false;
     for (int col = 0; col < BOARD_SIZE; col++)
         for (int row = 0; row < BOARD_SIZE; row++) cells[col][row] = Empty;
-    for (int row = 0; row < BOARD_SIZE && at + 1 + row < static_cast<int>(lines.size()); row++) {
+    int rows = board_rows_present(lines, at);
+    for (int row = 0; row < rows; row++) {
         const std::string& line = lines[at + 1 + row];
         for (int col = 0; col < BOARD_SIZE && col < static_cast<int>(line.size()); col++) {
             const LegendEntry* e = legend_by_symbol(line[col]);
@@ -246,8 +268,10 @@ std::string rewritten_source_text(const std::string& original,
     if (eol.empty()) eol.push_back('\n'); // (assigning "\n" draws a false GCC 12 warning at -O2)
     std::string out;
     for (int i = 0; i <= at; i++) out += lines[i];
-    // The rows replace the 20 lines after "board:" (fewer when the file ends).
-    int rows_there = std::min(BOARD_SIZE, static_cast<int>(lines.size()) - at - 1);
+    if (line_ending(lines[at]).empty()) out += eol; // "board:" ended the file
+    // The rows replace the board's rows there (fewer than 20 when the file
+    // or the board ends early); the missing ones are inserted after them.
+    int rows_there = board_rows_present(lines, at);
     for (int row = 0; row < BOARD_SIZE; row++) {
         std::string ending = row < rows_there ? line_ending(lines[at + 1 + row]) : eol;
         if (ending.empty()) ending = row + 1 < BOARD_SIZE ? eol : "";

@@ -125,4 +125,20 @@ TEST(SourceText, ABoardThatDoesNotParseIsReadCellByCell) {
     EXPECT_FALSE(read_source_board_leniently("name: t\n", cells));
 }
 
+// A short board ends at the first line no row can be; neither reader takes
+// the solution's header for a row.
+TEST(SourceText, AShortBoardEndsAtTheFirstLineThatIsNoRow) {
+    std::string board;
+    for (int row = 0; row < BOARD_SIZE - 1; row++) board += "####################\n";
+    const std::string text = "name: t\nboard:\n" + board + "solution:\nclick 30 9 10 hold 3\n";
+    int32_t cells[BOARD_SIZE][BOARD_SIZE];
+    ASSERT_TRUE(read_source_board_leniently(text, cells));
+    EXPECT_EQ(cells[0][BOARD_SIZE - 2], Brick);
+    EXPECT_EQ(cells[1][BOARD_SIZE - 1], Empty); // the "o" of "solution:" is a switch's symbol
+    StageSource s;
+    std::string error;
+    EXPECT_FALSE(parse_stage_source(text, "stage01.txt", s, error));
+    EXPECT_EQ(error, "stage01.txt:22: the board has 19 rows, not 20");
+}
+
 } // namespace
