@@ -167,3 +167,23 @@ PlayResult play_frame_result() {
     if (game.dead || game.phase != Play) return PlayResult::Missed;
     return PlayResult::Playing;
 }
+
+bool solution_play_passes(const PlayEnd& end) {
+    return end.clean_clear && end.time_left >= MIN_TIME_LEFT;
+}
+
+std::string solution_refusal(const PlayEnd& written, const PlayEnd& idle, const PlayEnd& earlier,
+                             const PlayEnd& later) {
+    const std::string slack = std::to_string(SOLUTION_SLACK_FRAMES) + " frames ";
+    if (idle.clean_clear)
+        return "the stage clears with no input at all (frame " + std::to_string(idle.frame) + ")";
+    if (!written.clean_clear) return "played again, the inputs do not clear the stage";
+    if (written.time_left < MIN_TIME_LEFT)
+        return "the clear leaves " + std::to_string(written.time_left) +
+               " of the clock; at least " + std::to_string(MIN_TIME_LEFT) + " must be left";
+    if (!solution_play_passes(earlier))
+        return "with every input " + slack + "earlier the stage is not cleared";
+    if (!solution_play_passes(later))
+        return "with every input " + slack + "later the stage is not cleared";
+    return "";
+}

@@ -61,3 +61,23 @@ enum class PlayResult { Playing, Cleared, Missed };
 // How the play frame just run left the record: the goal reached without a
 // death is a clear, a life lost or the play screen left is a miss.
 PlayResult play_frame_result();
+
+// The verifier's rules for a solution. The stage tools and the editor's K
+// judge by these, so that what K keeps the verifier proves.
+constexpr int MIN_TIME_LEFT = 20;        // clock units a clear must leave, for a real time bonus
+constexpr int SOLUTION_SLACK_FRAMES = 3; // every input may come this much earlier or later
+
+// How one play of a stage ended.
+struct PlayEnd {
+    bool clean_clear = false; // the goal reached with no life lost
+    int frame = 0;            // the play frame of the clear, or of the end
+    int time_left = 0;        // clock units left then
+};
+// A clean clear with at least MIN_TIME_LEFT on the clock.
+bool solution_play_passes(const PlayEnd& end);
+// Why the verifier refuses a solution, in a plain sentence, or "" when it
+// passes. `written` is the solution played as written, `idle` the stage
+// with no input at all, `earlier` and `later` the solution with every input
+// moved by SOLUTION_SLACK_FRAMES.
+std::string solution_refusal(const PlayEnd& written, const PlayEnd& idle, const PlayEnd& earlier,
+                             const PlayEnd& later);

@@ -52,17 +52,18 @@ void document_paint_line(StageDocument* doc, int from_col, int from_row, int to_
     }
 }
 
-void document_end_stroke(StageDocument* doc) {
+bool document_end_stroke(StageDocument* doc) {
     doc->in_stroke = false;
     // Cells painted and painted back within one stroke are no change.
     auto& edits = doc->stroke.edits;
     edits.erase(std::remove_if(edits.begin(), edits.end(),
                                [](const CellEdit& e) { return e.before == e.after; }),
                 edits.end());
-    if (edits.empty()) return;
+    if (edits.empty()) return false;
     doc->undo_steps.push_back(doc->stroke);
     doc->redo_steps.clear();
     doc->stroke = EditStep{};
+    return true;
 }
 
 bool document_undo(StageDocument* doc) {

@@ -1,5 +1,5 @@
-// The depth meter: the stages probe run on the board in the background,
-// and its table row read back into one line for the panel.
+// The depth meter: the stages probe run on the board in the background, and
+// its verdict block (probe_stages --verdict) read back into the panel.
 #include "editor/editor.h"
 
 #include "content/stage_format.h"
@@ -7,55 +7,107 @@
 
 #include <sstream>
 
+#ifndef BRICKWALK_PROBE_DIR
+#define BRICKWALK_PROBE_DIR "/usr/lib/brickwalk" // where the package keeps its helpers
+#endif
+
 namespace {
 
 // The depth meter's run: enough attempts for a rate, few enough to answer
 // within a minute beside the editor.
 constexpr const char* PROBE_ATTEMPTS = "400";
+constexpr const char* PROBE_NAME = "probe_stages";
+constexpr int64_t LARGEST_PROBE_OUTPUT = 1 << 20;
 
-// The single-minded players, in the probe's column order after the random
-// clicker; the first counts clears out of its attempts, the others say yes/no.
-const char* const naive_players[] = {"flips", "held", "breaker", "filler"};
+// The verdict's fields by the key the probe prints them under.
+struct VerdictField {
+    const char* key;
+    std::string ProbeVerdict::*field;
+};
+const VerdictField verdict_fields[] = {
+    {"actions", &ProbeVerdict::actions},   {"min_actions", &ProbeVerdict::min_actions},
+    {"shortest", &ProbeVerdict::shortest}, {"windows", &ProbeVerdict::windows},
+    {"random", &ProbeVerdict::random},     {"naive", &ProbeVerdict::naive},
+    {"needs", &ProbeVerdict::needs},       {"breaks", &ProbeVerdict::breaks},
+};
 
-std::vector<std::string> words_of(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
+// "key: value" split at the first ": "; false for any other line.
+bool key_and_value(const std::string& line, std::string* key, std::string* value) {
+    size_t colon = line.find(": ");
+    if (colon == std::string::npos) return false;
+    *key = line.substr(0, colon);
+    *value = line.substr(colon + 2);
+    return true;
+}
+
+// Reads the block that starts at a "verdict:" line; found only with its "end".
+ProbeVerdict read_block(std::istringstream& lines, const std::string& verdict_value) {
+    ProbeVerdict verdict;
+    verdict.pass = verdict_value == "pass";
+    std::string key, value;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "end") {
+            verdict.found = true;
+            return verdict;
+        }
+        if (!key_and_value(line, &key, &value)) break;
+        for (const VerdictField& f : verdict_fields)
+            if (key == f.key) verdict.*f.field = value;
+    }
+    return verdict;
 }
 
 } // namespace
 
-std::string depth_summary(const std::string& probe_output, int exit_status) {
+ProbeVerdict parse_probe_verdict(const std::string& probe_output) {
     std::istringstream lines(probe_output);
+    ProbeVerdict last;
+    std::string key, value;
     for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> w = words_of(line);
-        // The row: stage, actions, windows..., "C/N", "(R%)", flips "C/N", held, breaker, filler.
-        size_t rate = 0;
-        while (rate < w.size() && !(w[rate].front() == '(' && w[rate].back() == ')' &&
-                                    w[rate].find('%') != std::string::npos))
-            rate++;
-        if (rate == 0 || rate + 4 >= w.size()) continue;
-        std::string naive;
-        const std::string& flips = w[rate + 1];
-        if (flips.compare(0, 2, "0/") != 0) naive += std::string(naive_players[0]) + " ";
-        for (int p = 1; p < 4; p++)
-            if (w[rate + 1 + p] != "no") naive += std::string(naive_players[p]) + " ";
-        std::string rate_text = w[rate].substr(1, w[rate].size() - 2);
-        return "Depth: random clicks clear " + rate_text + " cleanly; naive players clearing: " +
-               (naive.empty() ? std::string("none") : naive.substr(0, naive.size() - 1));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!key_and_value(line, &key, &value) || key != "verdict") continue;
+        if (value != "pass" && value != "fail") continue;
+        ProbeVerdict block = read_block(lines, value);
+        if (block.found) last = block; // the probe prints it after everything else
     }
-    return "Depth meter failed (status " + std::to_string(exit_status) + ")";
+    return last;
+}
+
+std::vector<std::string> verdict_lines(const ProbeVerdict& v, int exit_status) {
+    if (!v.found) return {"Depth meter failed (status " + std::to_string(exit_status) + ")"};
+    std::vector<std::string> lines = {
+        std::string("Depth: ") + (v.pass ? "pass" : "FAIL"),
+        "Actions " + v.actions + ", search's least " + v.min_actions,
+    };
+    if (!v.shortest.empty() && v.shortest != "-") lines.push_back("Shortest: " + v.shortest);
+    lines.push_back("Windows: " + v.windows);
+    lines.push_back("Random: " + v.random);
+    lines.push_back("Naive clearing: " + v.naive);
+    lines.push_back("Needs: " + v.needs);
+    lines.push_back("Breaks: " + v.breaks);
+    return lines;
+}
+
+std::string depth_probe_program() {
+    std::string beside = platform_program_folder() + "/" + PROBE_NAME;
+    if (platform_program_exists(beside)) return beside;
+    return std::string(BRICKWALK_PROBE_DIR) + "/" + PROBE_NAME;
 }
 
 void start_depth_probe(Editor* editor) {
-    if (editor->probe_child > 0) {
-        editor->message = "The depth meter is still measuring";
+    if (!editor->probe_lines.empty() && editor->probed_revision == editor->board_revision &&
+        editor->probe_child <= 0) {
+        editor->verdict_shown = true;
         return;
     }
-    std::string program = platform_program_folder() + "/probe_stages";
+    if (editor->probe_child > 0) {
+        say(editor, "The depth meter is still measuring");
+        return;
+    }
+    std::string program = depth_probe_program();
     std::string folder = platform_make_scratch_folder();
-    int number = document_play_stage(&editor->doc);
+    int number = editor->test.stage_number;
     // The probe reads a source and its stage file; both come from the board.
     StageDocument copy = editor->doc;
     copy.path = folder + "/" + stage_source_name(number);
@@ -67,16 +119,17 @@ void start_depth_probe(Editor* editor) {
         editor->probe_child =
             platform_start_child(program,
                                  {std::to_string(number), "--sources", folder, "--files", folder,
-                                  "--attempts", PROBE_ATTEMPTS, "--jobs", "1"},
+                                  "--attempts", PROBE_ATTEMPTS, "--jobs", "1", "--verdict"},
                                  folder + "/probe.txt");
     if (!ok || editor->probe_child <= 0) {
         platform_remove_scratch_folder(folder);
         editor->probe_child = -1;
-        editor->message = "The depth meter needs " + program;
+        say_problem(editor, "The depth meter needs " + program);
         return;
     }
     editor->probe_folder = folder;
-    editor->probe_result = "Measuring depth...";
+    editor->probe_lines = {"Measuring depth..."};
+    editor->probed_revision = editor->board_revision;
 }
 
 void poll_depth_probe(Editor* editor) {
@@ -84,8 +137,11 @@ void poll_depth_probe(Editor* editor) {
     int status = 0;
     if (platform_child_done(editor->probe_child, &status) == 0) return;
     std::string output;
-    platform_read_host_file((editor->probe_folder + "/probe.txt").c_str(), &output, 1 << 20);
-    editor->probe_result = depth_summary(output, status);
+    platform_read_host_file((editor->probe_folder + "/probe.txt").c_str(), &output,
+                            LARGEST_PROBE_OUTPUT);
+    editor->probe_lines = verdict_lines(parse_probe_verdict(output), status);
+    editor->verdict_shown = true;
     platform_remove_scratch_folder(editor->probe_folder);
+    editor->probe_folder.clear();
     editor->probe_child = -1;
 }

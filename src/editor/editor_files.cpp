@@ -1,98 +1,62 @@
-// Opening and saving both kinds of stage file. The stage file is read by the
-// game's own reading rule and the source by the stage format's parser, so
-// that the editor shows exactly what the game and the stage generator will
-// see.
+// The document through the platform: opened from and saved to the
+// designer's own paths, a save replacing the file whole.
 #include "editor/editor.h"
 
-#include "content/content.h"
-#include "content/stage_source.h"
-#include "platform/rules/file_path.h"
+#include "content/stage_format.h"
 #include "platform/platform_editor.h"
-
-#include <cstring>
+#include "platform/rules/file_path.h"
 
 namespace {
 
 constexpr int64_t LARGEST_STAGE_FILE = 1 << 20; // far above any real stage
 
-std::string source_bytes(const StageDocument* doc) {
-    if (!doc->existed || !has_source_board(doc->opened_bytes)) return board_source_text(doc);
-    return rewritten_source_text(doc->opened_bytes, doc->cells,
-                                 doc->solution_changed ? &doc->solution : nullptr);
-}
-
-void read_source(StageDocument* doc, const std::string& bytes) {
-    StageSource stage;
-    std::string error;
-    if (parse_stage_source(bytes, doc->path, stage, error)) {
-        std::memcpy(doc->cells, stage.cells, sizeof doc->cells);
-        return;
-    }
-    doc->read_problem = error;
-    if (!read_source_board_leniently(bytes, doc->cells)) document_clear(doc);
+// The kind of file a name asks for: a source's or a stage file's name says
+// it; any other name keeps the kind the document has.
+StageFormat format_for_name(const std::string& name, StageFormat otherwise) {
+    if (has_source_name_start(name)) return StageFormat::StageSource;
+    int number = stage_number_of_name(name);
+    if (number > 0 && stage_file_name(number) == name) return StageFormat::StageFile;
+    return otherwise;
 }
 
 } // namespace
 
-std::string path_without_ending(const std::string& path) {
-    std::string name = base_name(path);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? path : path.substr(0, path.size() - name.size() + dot);
-}
-
-std::string board_source_text(const StageDocument* doc) {
-    std::string name = base_name(path_without_ending(doc->path));
-    return new_source_text(name.empty() ? std::string("New stage") : name, doc->cells,
-                           doc->solution);
-}
-
-int document_stage_number(const StageDocument* doc) {
-    return stage_number_of_name(base_name(doc->path));
-}
-
-int document_play_stage(const StageDocument* doc) {
-    int n = document_stage_number(doc);
-    // The game reads stage text for its own stage numbers only.
-    return n >= FIRST_STAGE && n <= LAST_STAGE ? n : FIRST_STAGE;
-}
-
-bool document_open(StageDocument* doc, const std::string& path) {
-    *doc = StageDocument{};
-    doc->path = path;
+bool document_open(StageDocument* doc, const std::string& path, std::string* why) {
     std::string bytes;
     int read = platform_read_host_file(path.c_str(), &bytes, LARGEST_STAGE_FILE);
-    if (read < 0) return false;
-    doc->existed = read == 0;
-    bool source = doc->existed ? has_source_board(bytes) : has_source_name_start(base_name(path));
-    doc->format = source ? StageFormat::StageSource : StageFormat::StageFile;
-    if (!doc->existed) {
-        document_clear(doc);
-    } else if (source) {
-        read_source(doc, bytes);
-    } else if (!read_stage_codes(bytes.data(), bytes.size(), doc->cells)) {
-        doc->read_problem = "this file does not read cleanly; shown as the game reads it";
+    if (read < 0) {
+        if (why) *why = "it is not a readable stage file (a folder, or over 1 MiB)";
+        return false;
     }
-    doc->opened_bytes = bytes;
-    std::memcpy(doc->opened_cells, doc->cells, sizeof doc->cells);
+    if (read == 1)
+        document_new(doc, path);
+    else
+        document_read(doc, path, bytes);
     return true;
 }
 
-std::string document_bytes(const StageDocument* doc) {
-    if (doc->format == StageFormat::StageSource) return source_bytes(doc);
-    // A clean file saved unchanged keeps its own layout byte for byte.
-    if (doc->existed && doc->read_problem.empty() && !document_board_changed(doc))
-        return doc->opened_bytes;
-    return stage_file_text(doc->cells);
-}
-
-int document_save(StageDocument* doc) {
+int document_save(StageDocument* doc, std::string* why) {
     document_end_stroke(doc);
     std::string bytes = document_bytes(doc);
-    if (platform_write_host_file(doc->path.c_str(), bytes) != 0) return -1;
-    doc->opened_bytes = bytes;
-    std::memcpy(doc->opened_cells, doc->cells, sizeof doc->cells);
-    doc->existed = true;
-    doc->read_problem.clear();
-    doc->solution_changed = false;
+    if (platform_write_host_file(doc->path.c_str(), bytes, why) != 0) return -1;
+    document_saved(doc, bytes);
+    return 0;
+}
+
+int document_save_as(StageDocument* doc, const std::string& path, std::string* why) {
+    document_end_stroke(doc);
+    StageDocument moved = *doc;
+    moved.path = path;
+    moved.format = format_for_name(base_name(path), doc->format);
+    if (moved.format != doc->format) {
+        // Written afresh in the other kind: nothing of the old layout fits.
+        moved.existed = false;
+        moved.opened_bytes.clear();
+    }
+    std::string bytes = document_bytes(&moved);
+    if (platform_write_host_file(path.c_str(), bytes, why) != 0) return -1;
+    doc->path = path;
+    doc->format = moved.format;
+    document_saved(doc, bytes);
     return 0;
 }

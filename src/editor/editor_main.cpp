@@ -14,7 +14,8 @@ static const ProgramHelp EDITOR_HELP = {
     "The stage editor of Brickwalk, in a window like the game's.\n"
     "STAGE_FILE is a stage file of the game (date/stages/brocksN.txt) or a\n"
     "stage source (tools/stages/src/stageNN.txt); a file that is not there\n"
-    "starts as an empty board. Keys: see brickwalk-edit(6).\n"
+    "starts as an empty board. F1 in the window lists the keys; see also\n"
+    "brickwalk-edit(6).\n"
     "\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
@@ -36,12 +37,19 @@ int main(int argc, char** argv) {
     }
     platform_editor_input_start();
     load_assets();
-    if (!editor_start(&editor, file)) {
+    std::string why;
+    if (!editor_start(&editor, file, &why)) {
         platform_end();
-        std::fprintf(stderr, "%s: cannot read %s\n", EDITOR_HELP.name, file);
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", EDITOR_HELP.name, file, why.c_str());
         return 1;
     }
-    while (platform_process_messages() == 0) {
+    while (!editor.quit) {
+        // A close is the editor's to answer: unsaved work is asked about first.
+        if (platform_process_messages() != 0) {
+            editor_close_asked(&editor, platform_close_came_from_window() != 0);
+            if (editor.quit) break;
+            platform_keep_window_open();
+        }
         editor_frame(&editor);
         platform_present();
         platform_clear();

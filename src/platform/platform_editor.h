@@ -22,21 +22,33 @@ std::string platform_make_scratch_folder();
 void platform_remove_scratch_folder(const std::string& folder);
 // The folder holding the running program ("" when unknown).
 std::string platform_program_folder();
+// 1 when `path` is a program this user may run.
+int platform_program_exists(const std::string& path);
 
 // --- editor input ---
 enum EditorKey : int32_t {
     KeyNone = 0,
-    KeyDigit0 = 1,   // KeyDigit0 + n for the digit n
-    KeySave = 20,    // Ctrl+S
-    KeyUndo,         // Ctrl+Z
-    KeyRedo,         // Ctrl+Y or Ctrl+Shift+Z
-    KeyPreview,      // Ctrl+P
-    KeyPlayTest,     // F5
-    KeyDepth,        // F6
-    KeyBack,         // Escape
-    KeyKeep,         // K
-    KeyNextKind,     // Page Down or ]
-    KeyPreviousKind, // Page Up or [
+    KeyDigit0 = 1,    // KeyDigit0 + n for the digit n
+    KeySave = 20,     // Ctrl+S
+    KeyUndo,          // Ctrl+Z
+    KeyRedo,          // Ctrl+Y or Ctrl+Shift+Z
+    KeyPreview,       // Ctrl+P
+    KeyPlayTest,      // F5
+    KeyDepth,         // F6
+    KeyBack,          // Escape
+    KeyKeep,          // K
+    KeyNextKind,      // Page Down or ]
+    KeyPreviousKind,  // Page Up or [
+    KeySaveAs,        // Ctrl+Shift+S
+    KeyOpen,          // Ctrl+O
+    KeyHelp,          // F1
+    KeyNextStage,     // Ctrl+Page Down
+    KeyPreviousStage, // Ctrl+Page Up
+    KeyEnter,         // Return or the keypad's Enter
+    KeyBackspace,     // Backspace
+    KeyPaste,         // Ctrl+V
+    KeyAnswerSave,    // S, to a question
+    KeyAnswerDiscard, // D, to a question
 };
 // Starts collecting key presses and wheel turns (after platform_start).
 void platform_editor_input_start();
@@ -53,6 +65,20 @@ void platform_steer_mouse(int on, int32_t x, int32_t y, int32_t buttons);
 void platform_read_real_mouse(int32_t* x, int32_t* y, int32_t* buttons);
 // The window's title bar.
 void platform_set_title(const char* title);
+// Typing a line of text: while on, typed characters collect (as UTF-8) for
+// platform_take_typed_text; off drops what was not taken.
+void platform_editor_typing(int on);
+std::string platform_take_typed_text();
+std::string platform_clipboard_text(); // "" when the clipboard holds no text
+
+// --- closing ---
+// After platform_process_messages reported the window closed: 1 when its own
+// close button asked (someone is there to answer a question), 0 when a
+// signal did (TERM, INT, HUP).
+int platform_close_came_from_window();
+// The editor answers a close with a question: the window stays open and
+// platform_process_messages reports it open again.
+void platform_keep_window_open();
 
 // --- child processes ---
 // Starts `program` with `args` (argv after the name), its standard output and

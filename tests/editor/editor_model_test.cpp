@@ -342,30 +342,3 @@ TEST_F(EditorModel, ThePaletteHoldsEveryKindAStageFileCanHold) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(DepthMeter, ReadsTheProbesRow) {
-    const std::string header =
-        "stage actions windows            random clean       flips   held breaker filler  "
-        "without a needed kind\n";
-    const struct {
-        const char* row;
-        const char* summary;
-    } cases[] = {
-        {"    7       2 73+ 81+            0/400 (0.00%)       0/40     no      no     no  none "
-         "named",
-         "Depth: random clicks clear 0.00% cleanly; naive players clearing: none"},
-        {"    3       1 40               52/400 (13.00%)      3/40    yes      no    yes  Brick",
-         "Depth: random clicks clear 13.00% cleanly; naive players clearing: flips held filler"},
-    };
-    for (const auto& c : cases) {
-        std::string output =
-            "chain: stage 7 cleared\n" + header + c.row + "\n      random attempts\n";
-        EXPECT_EQ(depth_summary(output, 1), c.summary);
-    }
-    EXPECT_EQ(depth_summary("probe_stages: cannot read\n", 2), "Depth meter failed (status 2)");
-    EXPECT_EQ(depth_summary("", 0), "Depth meter failed (status 0)");
-}
-
-} // namespace

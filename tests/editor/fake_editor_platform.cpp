@@ -2,6 +2,7 @@
 
 #include "fake_platform.h"
 #include "platform/platform_editor.h"
+#include "platform/platform_tools.h"
 
 FakeEditorPlatform fake_editor;
 
@@ -28,12 +29,32 @@ int platform_write_host_file(const char* path, const std::string& bytes, std::st
     return 0;
 }
 
-std::string platform_make_scratch_folder() {
-    return "/scratch";
+// The double has no pixels: a picture is a few bytes, put in place whole.
+int platform_save_frame_png(const char* path) {
+    if (fake_editor.fail_writes) return -1;
+    fake_editor.writes++;
+    fake_editor.files[path] = "PNG";
+    return 0;
 }
-void platform_remove_scratch_folder(const std::string&) {}
+
+std::string platform_make_scratch_folder() {
+    std::string folder = "/scratch" + std::to_string(fake_editor.scratch_made.size() + 1);
+    fake_editor.scratch_made.push_back(folder);
+    return folder;
+}
+void platform_remove_scratch_folder(const std::string& folder) {
+    if (folder.empty()) return;
+    fake_editor.scratch_removed.push_back(folder);
+    for (auto file = fake_editor.files.begin(); file != fake_editor.files.end();)
+        file = file->first.rfind(folder + "/", 0) == 0 ? fake_editor.files.erase(file) : ++file;
+}
 std::string platform_program_folder() {
     return "/program";
+}
+int platform_program_exists(const std::string& path) {
+    for (const std::string& p : fake_editor.programs)
+        if (p == path) return 1;
+    return 0;
 }
 
 void platform_editor_input_start() {}
@@ -75,10 +96,42 @@ void platform_read_real_mouse(int32_t* x, int32_t* y, int32_t* buttons) {
 
 void platform_set_title(const char*) {}
 
-int platform_start_child(const std::string&, const std::vector<std::string>&, const std::string&) {
-    return -1;
+void platform_editor_typing(int on) {
+    fake_editor.typing = on != 0;
 }
-int platform_child_done(int, int*) {
-    return -1;
+std::string platform_take_typed_text() {
+    if (!fake_editor.typing) return "";
+    std::string text;
+    text.swap(fake_editor.typed);
+    return text;
 }
-void platform_stop_child(int) {}
+std::string platform_clipboard_text() {
+    return fake_editor.clipboard;
+}
+
+int platform_close_came_from_window() {
+    return fake_editor.close_from_window ? 1 : 0;
+}
+void platform_keep_window_open() {
+    fake_editor.kept_open++;
+}
+
+// Children are recorded, never run: a program the double knows as one
+// starts; the test says when it ends by setting its status.
+int platform_start_child(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& output_path) {
+    if (!platform_program_exists(program)) return -1;
+    fake_editor.children.push_back({program, args, output_path});
+    return static_cast<int>(fake_editor.children.size()) + 1000;
+}
+int platform_child_done(int child, int* status) {
+    int index = child - 1001;
+    if (index < 0 || index >= static_cast<int>(fake_editor.children.size())) return -1;
+    auto ended = fake_editor.child_status.find(child);
+    if (ended == fake_editor.child_status.end()) return 0;
+    *status = ended->second;
+    return 1;
+}
+void platform_stop_child(int child) {
+    fake_editor.stopped.push_back(child);
+}

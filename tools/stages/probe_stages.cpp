@@ -59,7 +59,7 @@ constexpr int RANDOM_ATTEMPTS = 2000;
 constexpr int FLIPPER_SHARE = 10; // the flipper gets a tenth of the random clicker's attempts
 constexpr int MIN_WINDOW = 10;    // frames over which each action must still clear
 constexpr int WINDOW_SCAN = 40;   // how far each way a window is measured
-const std::vector<int> SMALL_SHIFTS = {-3, 3};
+const std::vector<int> SMALL_SHIFTS = {-SOLUTION_SLACK_FRAMES, SOLUTION_SLACK_FRAMES};
 constexpr int DEFAULT_JOBS = 2;
 
 // The random clicker: left clicks on random board pixels in the rhythm of

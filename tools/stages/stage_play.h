@@ -18,7 +18,6 @@
 
 constexpr int CLOCK_FRAMES = STAGE_CLOCK * CLOCK_UNIT_FRAMES; // the whole stage clock
 constexpr int MAX_FRAMES = 6000;  // a run that has not ended by now never will
-constexpr int MIN_TIME_LEFT = 20; // a solution's clear must leave at least this much bonus
 
 struct Outcome {
     enum What { Cleared, Fell, Hit, Spiked, Timeout, NoStart } what = NoStart;

@@ -5,28 +5,40 @@
 #include "platform/sdl/sdl_internal.h"
 
 #include <deque>
+#include <string>
 
 // --- editor input ---
 
 static std::deque<int32_t> key_presses;
 static int32_t wheel_steps = 0;
 static int32_t button_presses = 0;
+static bool typing = false;
+static std::string typed;
+
+static int32_t editor_ctrl_key_of(SDL_Keycode code, bool shift) {
+    switch (code) {
+    case SDLK_s: return shift ? KeySaveAs : KeySave;
+    case SDLK_z: return shift ? KeyRedo : KeyUndo;
+    case SDLK_y: return KeyRedo;
+    case SDLK_p: return KeyPreview;
+    case SDLK_o: return KeyOpen;
+    case SDLK_v: return KeyPaste;
+    case SDLK_PAGEDOWN: return KeyNextStage;
+    case SDLK_PAGEUP: return KeyPreviousStage;
+    default: return KeyNone;
+    }
+}
 
 static int32_t editor_key_of(const SDL_KeyboardEvent& key) {
     SDL_Keycode code = key.keysym.sym;
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    if (ctrl) {
-        if (code == SDLK_s) return KeySave;
-        if (code == SDLK_z) return shift ? KeyRedo : KeyUndo;
-        if (code == SDLK_y) return KeyRedo;
-        if (code == SDLK_p) return KeyPreview;
-        return KeyNone;
-    }
+    if (ctrl) return editor_ctrl_key_of(code, shift);
     if (code >= SDLK_0 && code <= SDLK_9) return KeyDigit0 + (code - SDLK_0);
     if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return KeyDigit0 + 1 + (code - SDLK_KP_1);
     if (code == SDLK_KP_0) return KeyDigit0;
     switch (code) {
+    case SDLK_F1: return KeyHelp;
     case SDLK_F5: return KeyPlayTest;
     case SDLK_F6: return KeyDepth;
     case SDLK_ESCAPE: return KeyBack;
@@ -35,6 +47,11 @@ static int32_t editor_key_of(const SDL_KeyboardEvent& key) {
     case SDLK_RIGHTBRACKET: return KeyNextKind;
     case SDLK_PAGEUP:
     case SDLK_LEFTBRACKET: return KeyPreviousKind;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyEnter;
+    case SDLK_BACKSPACE: return KeyBackspace;
+    case SDLK_s: return KeyAnswerSave;
+    case SDLK_d: return KeyAnswerDiscard;
     default: return KeyNone;
     }
 }
@@ -47,6 +64,8 @@ static int SDLCALL watch_event(void*, SDL_Event* event) {
     } else if (event->type == SDL_MOUSEBUTTONDOWN) {
         if (event->button.button == SDL_BUTTON_LEFT) button_presses |= MOUSE_LEFT;
         if (event->button.button == SDL_BUTTON_RIGHT) button_presses |= MOUSE_RIGHT;
+    } else if (event->type == SDL_TEXTINPUT && typing) {
+        typed += event->text.text;
     } else if (event->type == SDL_MOUSEWHEEL) {
         int32_t y = event->wheel.y;
         if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
@@ -109,4 +128,36 @@ void platform_read_real_mouse(int32_t* x, int32_t* y, int32_t* buttons) {
 
 void platform_set_title(const char* title) {
     if (sdl.window) SDL_SetWindowTitle(sdl.window, title);
+}
+
+void platform_editor_typing(int on) {
+    typing = on != 0;
+    typed.clear();
+    if (typing)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+std::string platform_take_typed_text() {
+    std::string text;
+    text.swap(typed);
+    return text;
+}
+
+std::string platform_clipboard_text() {
+    char* text = SDL_GetClipboardText(); // "" (never null) when there is none
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+}
+
+// --- closing ---
+
+int platform_close_came_from_window() {
+    return window_close_came_from_window() ? 1 : 0;
+}
+
+void platform_keep_window_open() {
+    window_keep_open();
 }

@@ -109,6 +109,8 @@ void notice_forget(); // with the layer
 void window_messages_forget(); // clears its state, with the layer
 // The stage editor takes Escape, P and M for its own.
 void leave_keys_to_editor();
+bool window_close_came_from_window(); // the last close: its button, not a signal
+void window_keep_open();              // the editor asked instead of closing
 
 // --- sdl_draw_list.cpp: the frame's draws, kept until present ---
 void record_clear();

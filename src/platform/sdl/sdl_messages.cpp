@@ -9,8 +9,9 @@ namespace {
 
 // Cleared with the layer (window_messages_forget): at each start and end.
 struct WindowState {
-    bool closed = false;     // the user has closed the window: stays so
-    bool focus_lost = false; // set by an explicit focus-lost event only
+    bool closed = false;       // the user has closed the window: stays so (unless kept open)
+    bool close_button = false; // the window's own close button asked, not a signal
+    bool focus_lost = false;   // set by an explicit focus-lost event only
     bool minimised = false;
     bool paused = false; // by the player's key; the window's focus pauses as well
     bool muted = false;
@@ -46,7 +47,10 @@ void handle_key(const SDL_KeyboardEvent& key) {
 void handle_window_event(const SDL_WindowEvent& event) {
     window_disturbed();
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: window.closed = true; break;
+    case SDL_WINDOWEVENT_CLOSE:
+        window.closed = true;
+        window.close_button = true;
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST: window.focus_lost = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: window.focus_lost = false; break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -167,6 +171,17 @@ void window_messages_forget() {
 
 void leave_keys_to_editor() {
     window.editor_keys = true;
+}
+
+// A quit with no close of the window before it came from a signal (SDL
+// turns TERM and INT into one) or the terminal's hang-up.
+bool window_close_came_from_window() {
+    return window.close_button && !hang_up_received();
+}
+
+void window_keep_open() {
+    window.closed = false;
+    window.close_button = false;
 }
 
 int platform_fullscreen() {
