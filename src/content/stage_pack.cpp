@@ -221,9 +221,10 @@ std::string pack_text(const StagePack& pack) {
 }
 
 std::string with_stage_count(const std::string& text, int stages) {
-    std::string out;
+    bool marked = text.compare(0, 3, BYTE_ORDER_MARK) == 0;
+    std::string out = marked ? BYTE_ORDER_MARK : "";
     bool replaced = false;
-    size_t start = 0;
+    size_t start = marked ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;

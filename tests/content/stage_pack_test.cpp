@@ -131,6 +131,7 @@ TEST(PackText, ANewStageCountChangesOnlyTheStagesLine) {
         {"name: A\nstages: 2", "name: A\nstages: 3"},
         {"name: A", "name: A\nstages: 3\n"},
         {"name: A\n", "name: A\nstages: 3\n"},
+        {"\xEF\xBB\xBFstages: 1\nname: A\n", "\xEF\xBB\xBFstages: 3\nname: A\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(with_stage_count(c.before, 3), c.after) << c.before;
 }

@@ -13,6 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The helpers' folder under the install prefix ("lib/brickwalk"), and that
+// folder under the prefix the build was configured for.
+#ifndef BRICKWALK_HELPER_SUBDIR
+#define BRICKWALK_HELPER_SUBDIR ""
+#endif
 #ifndef BRICKWALK_HELPER_DIR
 #define BRICKWALK_HELPER_DIR ""
 #endif
@@ -80,8 +85,23 @@ void platform_remove_pack_scratch(const std::string& folder) {
     std::filesystem::remove_all(folder, ignored);
 }
 
+namespace {
+
+// Where the helpers may be: beside the program (a build folder), in the
+// helpers' folder of the prefix the program lies in (an install moved
+// elsewhere, or unpacked to look at), and where the build put them.
+std::vector<std::string> helper_folders() {
+    std::string program = executable_folder();
+    std::string beside_prefix;
+    if (!program.empty() && program != "/" && *BRICKWALK_HELPER_SUBDIR)
+        beside_prefix = path_under(path_folder(program), BRICKWALK_HELPER_SUBDIR);
+    return {program, beside_prefix, BRICKWALK_HELPER_DIR};
+}
+
+} // namespace
+
 std::string platform_helper_program(const char* name) {
-    for (const std::string& folder : {executable_folder(), std::string(BRICKWALK_HELPER_DIR)}) {
+    for (const std::string& folder : helper_folders()) {
         if (folder.empty()) continue;
         std::string path = path_under(folder, name);
         if (is_executable_file(path)) return path;
