@@ -18,7 +18,7 @@ PACKAGES = $(PACKAGE_PACKAGES) \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev \
   xvfb xdotool imagemagick x11-utils libx11-dev util-linux zlib1g-dev evilwm \
-  lintian desktop-file-utils appstream
+  lintian desktop-file-utils appstream shared-mime-info
 
 .PHONY: deps deps-run deps-package print-run-packages build build-game run editor test clean \
   format art bench tools install package check-package
@@ -79,11 +79,13 @@ editor: deps-run
 test: build
 	cd $(BUILD) && ctest --output-on-failure
 
-# The game, its data, desktop entry, icons, metainfo and man page under
-# PREFIX (DESTDIR for a staging root).
+# The game, the editor, the pack tool with its helpers (the stage verifier
+# and the depth probe), the data, desktop entry, MIME types, icons, metainfo
+# and man pages under PREFIX (DESTDIR for a staging root).
+INSTALLED_TARGETS = brickwalk brickwalk-edit brickwalk-pack verify_stages probe_stages
 install: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(BUILD) -j $(JOBS) --target brickwalk brickwalk-edit
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLED_TARGETS)
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # The Debian package, built apart with Debian's hardening flags and the
@@ -167,12 +169,12 @@ soak-sanitize: test-sanitize
 soak: build
 	./$(BUILD)/soak $(SOAK_FRAMES) $(SOAK_SEED)
 
-# The four libFuzzer targets side by side for FUZZ_SECONDS each, clang with
+# The five libFuzzer targets side by side for FUZZ_SECONDS each, clang with
 # ASan and UBSan.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON -DBRICKWALK_WERROR=$(WERROR)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_music fuzz_image
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_pack fuzz_music fuzz_image
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # ---- the browser build: web, serve-web, web-test, web-bench ----

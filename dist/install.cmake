@@ -1,15 +1,20 @@
 # Install layout (`cmake --install`, `make install PREFIX=...`) and the Debian
 # package (`make package`):
-#   bin/brickwalk, share/brickwalk/date/, the desktop entry, icons, AppStream
-#   metainfo, the man page, the copyright and changelog under share/doc.
+#   bin/brickwalk, brickwalk-edit and brickwalk-pack (installed from src/),
+#   lib/brickwalk/ (the stage tools brickwalk-pack runs, installed from
+#   tools/), share/brickwalk/date/, the desktop entry, the MIME types of packs
+#   and stage files, icons, AppStream metainfo, the man pages, the copyright
+#   and changelog under share/doc.
 include(GNUInstallDirs)
 
 # The desktop entry, the metainfo and the icon are all named after this id.
 set(BRICKWALK_APP_ID org.brickwalk.brickwalk)
 set(BRICKWALK_DIST ${CMAKE_SOURCE_DIR}/dist)
 
-# The installed data folder, as the man page names it.
+# The installed data folder and the pack tool's helpers, as the man pages
+# name them.
 set(BRICKWALK_INSTALL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/brickwalk/date)
+set(BRICKWALK_INSTALL_HELPER_DIR ${CMAKE_INSTALL_PREFIX}/${BRICKWALK_HELPER_DIR})
 
 install(TARGETS brickwalk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -29,6 +34,10 @@ install(FILES ${CMAKE_BINARY_DIR}/${BRICKWALK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${BRICKWALK_DIST}/${BRICKWALK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# pack.txt and brocksN.txt as types of their own, which the desktop entry
+# opens (shared-mime-info reads the folder; dpkg's trigger updates its cache).
+install(FILES ${BRICKWALK_DIST}/${BRICKWALK_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${BRICKWALK_APP_ID}.xml)
 foreach(size 48 256)
   install(FILES ${BRICKWALK_DIST}/icons/brickwalk-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -40,14 +49,16 @@ endforeach()
 # The man page names the installed data folder of this prefix.
 configure_file(${BRICKWALK_DIST}/brickwalk.6.in ${CMAKE_BINARY_DIR}/brickwalk.6 @ONLY)
 configure_file(${BRICKWALK_DIST}/brickwalk-edit.6.in ${CMAKE_BINARY_DIR}/brickwalk-edit.6 @ONLY)
+configure_file(${BRICKWALK_DIST}/brickwalk-pack.6.in ${CMAKE_BINARY_DIR}/brickwalk-pack.6 @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRICKWALK_DIST}/changelog)
 foreach(source ${CMAKE_BINARY_DIR}/brickwalk.6 ${CMAKE_BINARY_DIR}/brickwalk-edit.6
-               ${BRICKWALK_DIST}/changelog)
+               ${CMAKE_BINARY_DIR}/brickwalk-pack.6 ${BRICKWALK_DIST}/changelog)
   get_filename_component(name ${source} NAME)
   execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${CMAKE_BINARY_DIR}/${name}.gz
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/brickwalk.6.gz ${CMAKE_BINARY_DIR}/brickwalk-edit.6.gz
+              ${CMAKE_BINARY_DIR}/brickwalk-pack.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${BRICKWALK_DIST}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -9,7 +9,21 @@
 #include <string>
 #include <vector>
 
-constexpr int STAGE_AFTER_LAST = LAST_STAGE + 1; // reached by clearing the last stage: game over
+// The stages of the game being played; a pack's are fewer. Kept outside the
+// record: it is the shape of the game chosen at start, not a state of play.
+static int32_t stages_in_play = LAST_STAGE;
+
+int32_t last_stage() {
+    return stages_in_play;
+}
+
+void set_last_stage(int32_t stage) {
+    if (stage >= FIRST_STAGE && stage <= LAST_STAGE) stages_in_play = stage;
+}
+
+std::string stage_data_name(int32_t stage) {
+    return "date\\stages\\" + stage_file_name(stage);
+}
 
 static const struct {
     int32_t code;
@@ -133,9 +147,10 @@ static void take_switch_states() {
 // `size` bytes, or is nullptr when there is no file to read.
 static void set_up_stage(const char* text, size_t size) {
     game.time_left = STAGE_CLOCK;
-    bool has_stage = text && game.stage >= FIRST_STAGE && game.stage <= LAST_STAGE;
+    bool has_stage = text && game.stage >= FIRST_STAGE && game.stage <= last_stage();
 
-    if (game.stage == STAGE_AFTER_LAST) game.phase = GameOver;
+    // Clearing the last stage leads here, to the ending.
+    if (game.stage == last_stage() + 1) game.phase = GameOver;
 
     for (int col = 0; col < BOARD_SIZE; col++)
         for (int row = 0; row < BOARD_SIZE; row++) *board_cell(col, row) = Cell{Empty, 0};
@@ -156,12 +171,12 @@ void load_stage_from_text(const char* text, size_t size) {
 }
 
 void load_stage() {
-    if (game.stage < FIRST_STAGE || game.stage > LAST_STAGE) {
+    if (game.stage < FIRST_STAGE || game.stage > last_stage()) {
         set_up_stage(nullptr, 0); // no file for this number
         return;
     }
-    std::string name = "date\\stages\\" + stage_file_name(game.stage);
     std::vector<char> bytes(TEXT_FILE_LIMIT);
-    int32_t size = platform_read_file(name.c_str(), bytes.data(), TEXT_FILE_LIMIT);
+    int32_t size =
+        platform_read_file(stage_data_name(game.stage).c_str(), bytes.data(), TEXT_FILE_LIMIT);
     set_up_stage(size < 0 ? nullptr : bytes.data(), size < 0 ? 0 : size_t(size));
 }

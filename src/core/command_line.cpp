@@ -20,8 +20,25 @@ int refuse_command_line(const ProgramHelp& help, const char* why) {
     return EXIT_USAGE;
 }
 
+enum class OwnOption { None, Taken, LacksWord };
+
+// Takes argv[*i] as one of `own`, with its word.
+static OwnOption take_own_option(int argc, char** argv, int* i,
+                                 const std::vector<ProgramOption>& own) {
+    for (const ProgramOption& option : own) {
+        if (std::strcmp(argv[*i], option.name) != 0) continue;
+        if (option.value) {
+            if (*i + 1 >= argc) return OwnOption::LacksWord;
+            *option.value = argv[++*i];
+        }
+        *option.given = true;
+        return OwnOption::Taken;
+    }
+    return OwnOption::None;
+}
+
 int read_command_line(int argc, char** argv, const ProgramHelp& help,
-                      std::vector<const char*>* operands) {
+                      const std::vector<ProgramOption>& own, std::vector<const char*>* operands) {
     bool options_ended = false;
     for (int i = 1; i < argc; i++) {
         const char* word = argv[i];
@@ -36,11 +53,20 @@ int read_command_line(int argc, char** argv, const ProgramHelp& help,
         } else if (std::strcmp(word, "--version") == 0) {
             std::printf("%s %s\n", help.name, BRICKWALK_VERSION);
             return 0;
-        } else {
+        } else if (OwnOption taken = take_own_option(argc, argv, &i, own);
+                   taken != OwnOption::Taken) {
             char why[160];
-            std::snprintf(why, sizeof why, "unknown option '%.100s'", word);
+            std::snprintf(why, sizeof why,
+                          taken == OwnOption::None ? "unknown option '%.100s'"
+                                                   : "option '%.100s' needs a word after it",
+                          word);
             return refuse_command_line(help, why);
         }
     }
     return KEEP_RUNNING;
+}
+
+int read_command_line(int argc, char** argv, const ProgramHelp& help,
+                      std::vector<const char*>* operands) {
+    return read_command_line(argc, argv, help, {}, operands);
 }

@@ -26,7 +26,7 @@ void title_screen() {
         if (game.continue_stage > 1) game.title_cursor = 1;
         game.title_started = 1;
     }
-    if (game.continue_stage > LAST_STAGE) game.continue_stage = LAST_STAGE;
+    if (game.continue_stage > last_stage()) game.continue_stage = last_stage();
 
     platform_draw_image(0, 0, game.img_title, DRAW_OPAQUE);
 

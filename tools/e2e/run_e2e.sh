@@ -33,6 +33,17 @@
 #             and F11 again gives it back its size
 #   pause     Escape during play: for 2 s nothing moves and the caption shows;
 #             Escape again and the walker moves on
+#   pack      (not in the default set; ctest runs it with badpack as e2e_pack)
+#             copies of the data folder and of the sample pack: `brickwalk
+#             packs/sample` shows the title, Z plays the pack's stage 1, a
+#             click on its one soft brick clears it (the clear screen's
+#             lines), Z starts its stage 2; the save "0,2" is in
+#             $XDG_DATA_HOME/brickwalk/packs/three-small-rooms-*/save.dat and
+#             the game's own save appears nowhere
+#   badpack   a pack lacking its second stage file, and a data folder holding
+#             only stages/brocks1.txt and title.png (no pack): each refused
+#             before any window, in a message box that Return answers and on
+#             stderr naming the missing file, status 1 within 5 s
 #   installed (not in the default set; ctest runs it alone as e2e_install)
 #             the built programs installed into a scratch prefix,
 #             the prefix made read-only: the game started as
@@ -166,12 +177,15 @@ find_window() {
     return 1
 }
 
-# start_game [PREFIX...]: runs the game (GAME_BIN, else the one under test) in
-# GAME_DIR (else $WORK), optionally under a prefix command, and waits for its
-# window. Saves that do not go beside the data stay in $WORK/xdg.
+# start_game [PREFIX...]: runs the game (GAME_BIN, else the one under test)
+# with the words of GAME_ARGS in GAME_DIR (else $WORK), optionally under a
+# prefix command, and waits for its window. Saves that do not go beside the
+# data stay in $WORK/xdg.
+GAME_ARGS=()
 start_game() {
     (cd "${GAME_DIR:-$WORK}" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy \
-        in_own_group "$@" $GAME_WRAPPER "${GAME_BIN:-$BRICKWALK}") >"$SHOTS/game.log" 2>&1 &
+        in_own_group "$@" $GAME_WRAPPER "${GAME_BIN:-$BRICKWALK}" "${GAME_ARGS[@]}") \
+        >"$SHOTS/game.log" 2>&1 &
     GAME_PID=$!
     remember_group "$GAME_PID"
     if ! find_window; then
@@ -413,6 +427,106 @@ scenario_missing() {
     missing_case "$WORK/empty" Return
     # Started from the program's own folder: that folder is named once.
     missing_case "$WORK/bin" Escape
+}
+
+# ---- packs ----
+
+# The sample pack's stage 1 clears with one click on its soft brick; its
+# stage 2 starts on the clear screen's Z, which saves under the pack's key.
+scenario_pack() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    rm -f "$WORK/date/save.dat"
+    mkdir -p "$WORK/packs"
+    cp -r "$SOURCE_DIR/packs/sample" "$WORK/packs/sample"
+    GAME_ARGS=(packs/sample)
+    start_game || return
+    GAME_ARGS=()
+    if ! wait_for 10 title "[ \$(red title $NEW_GAME_LINE) -ge 15 ]"; then
+        fail "no title with a red \"New Game\" line"
+        close_game 0
+        return
+    fi
+    hold_key z 0.2
+    if ! wait_for 5 play "[ \$(lit play $PANEL) -ge 2000 ] && [ \$(differ title play $BOARD) -ge 1000 ]"; then
+        fail "no play screen after Z"
+        close_game 0
+        return
+    fi
+    # The soft brick: column 9, row 9. On the game's own stage 1 a click there
+    # would place a block, and nothing would clear.
+    xdotool mousemove --window "$WID" 190 190
+    sleep 0.1
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    xdotool mousemove --window "$WID" 500 390
+    # The clear screen: no status panel, and its line "ステージクリア！！" at (200, 190).
+    wait_for 15 cleared "[ \$(lit cleared $PANEL) -lt 200 ] && [ \$(lit cleared 200 188 420 212) -ge 40 ]" ||
+        fail "no clear screen after the click on the soft brick"
+    hold_key z 0.2
+    wait_for 5 second "[ \$(lit second $PANEL) -ge 2000 ]" || fail "no play of stage 2 after Z"
+    close_game 0
+    local saves
+    saves=$(cd "$WORK/xdg" 2>/dev/null && find . -name 'save.dat*' | sort)
+    if [ "$(wc -l <<<"$saves")" -ne 1 ] || [[ "$saves" != ./brickwalk/packs/three-small-rooms-*/save.dat ]]; then
+        fail "saves under \$XDG_DATA_HOME: '$saves', expected one under brickwalk/packs/three-small-rooms-*"
+    else
+        [ "$(cat "$WORK/xdg/$saves")" = "0,2" ] ||
+            fail "the pack's save holds '$(head -c 40 "$WORK/xdg/$saves")', expected '0,2'"
+        echo "the pack's save: ${saves#./} holds $(cat "$WORK/xdg/$saves")"
+    fi
+    [ ! -e "$WORK/date/save.dat" ] || fail "the game's own save was written beside its data"
+}
+
+# refused_start DIR TEXT [WORD...]: the game started in DIR with WORDs
+# refuses before any window: a message box, answered with Return; status 1
+# within 5 s; TEXT on stderr.
+refused_start() {
+    local dir=$1 text=$2 start=$SECONDS
+    shift 2
+    (cd "$dir" && XDG_DATA_HOME="$WORK/xdg" SDL_AUDIODRIVER=dummy in_own_group $GAME_WRAPPER "$BRICKWALK" "$@") \
+        >"$SHOTS/game.log" 2>"$SHOTS/stderr.log" &
+    GAME_PID=$!
+    remember_group "$GAME_PID"
+    local boxes=0 id
+    while kill -0 "$GAME_PID" 2>/dev/null && [ $((SECONDS - start)) -lt 5 ]; do
+        for id in $(xwininfo -root -tree | awk '/"Brickwalk cannot start"/ { print $1 }'); do
+            boxes=1
+            xdotool windowfocus "$id" key Return 2>/dev/null
+        done
+        sleep 0.1
+    done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        fail "still running 5 s after start in $dir ($*)"
+        end_group "$GAME_PID"
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+        return
+    fi
+    wait "$GAME_PID"
+    local status=$?
+    GAME_PID=""
+    [ "$status" -eq 1 ] || fail "exit status $status in $dir ($*), expected 1"
+    [ $boxes -eq 1 ] || fail "no message box in $dir ($*)"
+    grep -qF -- "$text" "$SHOTS/stderr.log" || fail "stderr lacks '$text': $(head -c 300 "$SHOTS/stderr.log")"
+    echo "refused: $(tr '\n' ' ' <"$SHOTS/stderr.log" | head -c 200)"
+}
+
+scenario_badpack() {
+    cp -r "$SOURCE_DIR/date" "$WORK/date"
+    mkdir -p "$WORK/bad/stages"
+    printf 'name: Half a Pack\nstages: 2\n' >"$WORK/bad/pack.txt"
+    cp "$SOURCE_DIR/packs/sample/stages/brocks1.txt" "$WORK/bad/stages/"
+    refused_start "$WORK" "stages/brocks2.txt is missing" bad
+    # A data folder with only the two files the data check once asked for
+    # played every stage but the first as an empty board, saying nothing.
+    mkdir -p "$WORK/partial/date/stages"
+    cp "$SOURCE_DIR/date/stages/brocks1.txt" "$WORK/partial/date/stages/"
+    cp "$SOURCE_DIR/date/title.png" "$WORK/partial/date/"
+    refused_start "$WORK/partial" "It lacks stages/brocks2.txt"
+    grep -qxF "  $WORK/partial/date" "$SHOTS/stderr.log" ||
+        fail "stderr does not name the data folder $WORK/partial/date"
+    [ ! -e "$WORK/xdg" ] || fail "a refused start saved something"
 }
 
 scenario_junk() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets for a bounded time, side by side, from the seed
 # corpus in tools/fuzz/corpus, then feeds each a few 10 MB inputs made here:
-# the stage and save readers, the music check and the image size check.
+# the stage, save and pack.txt readers, the music check and the image size
+# check.
 #
 #   run_fuzz.sh BUILD_DIR SECONDS
 #
@@ -16,9 +17,10 @@ mkdir -p "$BUILD/fuzz-artifacts" "$BUILD/fuzz-big"
 status=0
 pids=()
 declare -A failed_targets=()
-TARGETS=(stage save music image)
-# The longest input each target is given: the game's tune is 4.2 KB.
-declare -A max_len=([stage]=4096 [save]=4096 [music]=8192 [image]=4096)
+TARGETS=(stage save pack music image)
+# The longest input each target is given: the game's tune is 4.2 KB; a
+# pack.txt reads to 4 KB, and a little past it must be refused.
+declare -A max_len=([stage]=4096 [save]=4096 [pack]=4200 [music]=8192 [image]=4096)
 
 # Big inputs: the readers must take them in their stride, and fast.
 big="$BUILD/fuzz-big"

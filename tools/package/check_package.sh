@@ -6,13 +6,17 @@
 #
 # - control fields: name, section, the font and soundfont, and the shared
 #   libraries dpkg-shlibdeps found;
-# - the file list is exactly the program, the data folder of SOURCE_DIR
-#   (byte for byte, without a save file), the desktop entry, the icons, the
-#   metainfo, the man page and the copyright and changelog;
+# - the file list is exactly the programs (the game, the editor, the pack
+#   tool and its two helpers), the data folder of SOURCE_DIR (byte for byte,
+#   without a save file), the desktop entry, the MIME types, the icons, the
+#   metainfo, the man pages and the copyright and changelog;
+# - the pack tool, run from the unpacked root, verifies SOURCE_DIR's sample
+#   pack with the helpers unpacked beside it;
 # - the program is a stripped executable that looks for its data where the
 #   package puts it; the desktop entry starts it by a
-#   path inside the package and names an icon the package holds at the sizes
-#   of its folders;
+#   path inside the package, with the file it opens (%f), for MIME types the
+#   package defines, and names an icon the package holds at the sizes of its
+#   folders;
 # - desktop-file-validate, appstreamcli validate --no-net, lintian (no errors).
 set -u
 
@@ -22,7 +26,7 @@ if [ $# -ne 2 ] || [ ! -f "$1" ]; then
 fi
 DEB=$(realpath "$1")
 SOURCE_DIR=$(realpath "$2")
-for tool in dpkg-deb desktop-file-validate appstreamcli lintian identify file; do
+for tool in dpkg-deb desktop-file-validate appstreamcli lintian identify file update-mime-database; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
 
@@ -36,7 +40,9 @@ fail() {
 
 APP_ID=org.brickwalk.brickwalk
 BIN=usr/games/brickwalk
+HELPERS=usr/lib/brickwalk
 DATA=usr/share/brickwalk/date
+MIME=usr/share/mime/packages/$APP_ID.xml
 
 dpkg-deb -x "$DEB" "$ROOT" || { echo "FAIL: dpkg-deb -x could not unpack $DEB" >&2; exit 1; }
 
@@ -56,6 +62,10 @@ expected=$(
     {
         echo "$BIN"
         echo "$BIN-edit" # the stage editor goes beside the game
+        echo "$BIN-pack" # and so does the pack tool, with its helpers
+        echo "$HELPERS/verify_stages"
+        echo "$HELPERS/probe_stages"
+        echo "$MIME"
         (cd "$SOURCE_DIR/date" && find . -type f ! -name 'save.dat*' | sed "s|^\./|$DATA/|")
         echo "usr/share/applications/$APP_ID.desktop"
         echo "usr/share/metainfo/$APP_ID.metainfo.xml"
@@ -63,6 +73,7 @@ expected=$(
         echo "usr/share/icons/hicolor/256x256/apps/$APP_ID.png"
         echo "usr/share/man/man6/brickwalk.6.gz"
         echo "usr/share/man/man6/brickwalk-edit.6.gz"
+        echo "usr/share/man/man6/brickwalk-pack.6.gz"
         echo "usr/share/doc/brickwalk/copyright"
         echo "usr/share/doc/brickwalk/changelog.gz"
     } | sort
@@ -101,10 +112,23 @@ if [ -f "$ROOT/$BIN" ]; then
     fi
 fi
 
-# Both programs answer --help and --version, and refuse an unknown option.
-if [ -f "$ROOT/$BIN" ] && [ -f "$ROOT/$BIN-edit" ]; then
-    bash "$SOURCE_DIR/tools/e2e/command_line.sh" "$ROOT/$BIN" "$ROOT/$BIN-edit" ||
+# The programs answer --help and --version, and refuse an unknown option.
+if [ -f "$ROOT/$BIN" ] && [ -f "$ROOT/$BIN-edit" ] && [ -f "$ROOT/$BIN-pack" ]; then
+    bash "$SOURCE_DIR/tools/e2e/command_line.sh" "$ROOT/$BIN" "$ROOT/$BIN-edit" "$ROOT/$BIN-pack" ||
         fail "the programs' command lines"
+fi
+
+# The pack tool finds its helpers where the package puts them (here, under
+# the unpacked root beside it) and verifies the sample pack, depth table and all.
+if [ -x "$ROOT/$BIN-pack" ]; then
+    out=$(cd "$SOURCE_DIR" && timeout 600 "$ROOT/$BIN-pack" verify packs/sample --attempts 20 2>&1)
+    status=$?
+    if [ $status -ne 0 ] || ! grep -q "the pack verifies" <<<"$out" ||
+        ! grep -q "play frames in .* breaking a rule" <<<"$out"; then
+        fail "$BIN-pack verify packs/sample: status $status: $(tail -n 5 <<<"$out")"
+    else
+        echo "$BIN-pack verified the sample pack with $HELPERS/verify_stages and probe_stages"
+    fi
 fi
 
 # ---- desktop entry and icons ----
@@ -113,6 +137,11 @@ if [ -f "$desktop" ]; then
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
     [ -z "$out" ] || echo "desktop-file-validate: $out"
     exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    grep -q '^Exec=[^ ]* %f$' "$desktop" || fail "the menu does not hand the program a file (%f)"
+    for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
+        grep -q "<mime-type type=\"$type\">" "$ROOT/$MIME" 2>/dev/null ||
+            fail "the desktop entry opens $type, which $MIME does not define"
+    done
     case "$exec_path" in
     /*) [ -x "$ROOT$exec_path" ] || fail "the menu starts $exec_path, which the package does not hold" ;;
     *) fail "the menu starts '$exec_path' through PATH, not by its installed path" ;;
@@ -126,6 +155,23 @@ if [ -f "$desktop" ]; then
             fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$png")"
         fi
     done
+fi
+
+# ---- MIME types ----
+# shared-mime-info takes the package's file: its cache names pack.txt and the
+# stage files by their types.
+if [ -f "$ROOT/$MIME" ]; then
+    mime_root=$(mktemp -d)
+    mkdir -p "$mime_root/packages"
+    cp "$ROOT/$MIME" "$mime_root/packages/"
+    out=$(update-mime-database "$mime_root" 2>&1 | grep -v -e "is not in the search path" \
+        -e "XDG_DATA_HOME and XDG_DATA_DIRS" -e "environment variables" -e "be able to find it" \
+        -e "directories currently searched" -e '^- /' -e '^$')
+    [ -z "$out" ] || fail "update-mime-database: $out"
+    for glob in "application/x-brickwalk-pack:pack.txt" "application/x-brickwalk-stage:brocks[0-9].txt"; do
+        grep -qF "$glob" "$mime_root/globs2" || fail "the MIME cache lacks $glob"
+    done
+    rm -rf "$mime_root"
 fi
 
 # ---- AppStream ----

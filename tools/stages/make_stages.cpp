@@ -3,10 +3,14 @@
 //
 //   make_stages SOURCE_DIR STAGE_DIR           write brocksN.txt for every stageNN.txt
 //   make_stages --check SOURCE_DIR STAGE_DIR   exit 1 if any file differs or lacks a source
+//
+// A folder with no source at all, or with a source the game would never play
+// (stage21.txt, stage7.txt), is a failure: nothing made is never a success.
 #include "stage_source_file.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +25,33 @@ static std::string read_all(const std::string& path) {
     return text.str();
 }
 
+// Files of `folder` named like sources ("stage...txt") that are none of
+// stage01.txt to stage20.txt; each is said. How many there are, or -1 (said)
+// when the folder cannot be listed.
+static int sources_out_of_range(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        std::printf("%s: %s\n", folder.c_str(), error.message().c_str());
+        return -1;
+    }
+    int found = 0;
+    for (const auto& entry : entries) {
+        std::string name = entry.path().filename().string();
+        bool source_like = has_source_name_start(name) && name.size() > 4 &&
+                           name.compare(name.size() - 4, 4, ".txt") == 0;
+        int number = stage_number_of_name(name);
+        bool playable =
+            number >= FIRST_STAGE && number <= LAST_STAGE && name == stage_source_name(number);
+        if (!source_like || playable) continue;
+        std::printf("%s: not one of %s to %s; the game plays stages %d to %d only\n", name.c_str(),
+                    stage_source_name(FIRST_STAGE).c_str(), stage_source_name(LAST_STAGE).c_str(),
+                    FIRST_STAGE, LAST_STAGE);
+        found++;
+    }
+    return found;
+}
+
 int main(int argc, char** argv) {
     bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
     int first_arg = check ? 2 : 1;
@@ -30,6 +61,9 @@ int main(int argc, char** argv) {
     }
     std::string source_dir = argv[first_arg], stage_dir = argv[first_arg + 1];
     int failures = 0, stages = 0;
+    int strays = sources_out_of_range(source_dir);
+    if (strays < 0) return 1;
+    failures += strays;
     for (int n = FIRST_STAGE; n <= LAST_STAGE; n++) {
         std::string source_path = stage_source_path(source_dir, n);
         std::string stage_path = stage_file_path(stage_dir, n);
@@ -67,6 +101,12 @@ int main(int argc, char** argv) {
             std::printf("stage %2d: cannot write %s\n", n, stage_path.c_str());
             failures++;
         }
+    }
+    if (stages == 0) {
+        std::printf("no stage source (%s to %s) in %s: nothing to %s\n",
+                    stage_source_name(FIRST_STAGE).c_str(), stage_source_name(LAST_STAGE).c_str(),
+                    source_dir.c_str(), check ? "check" : "make");
+        failures++;
     }
     std::printf("%d stage source(s) %s, %d problem(s)\n", stages, check ? "checked" : "written",
                 failures);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/platform_packs.h"
 
 #include <cstdint>
 #include <deque>
@@ -76,6 +77,15 @@ struct HeadlessPlatform {
     // Kept over headless_reset.
     bool files_on_disk = false;
     bool saves_fail = false; // every write fails and changes nothing
+
+    // A pack played (platform_packs.h), for this run: data files that read
+    // as these bytes, by name with '/'; the prefix of the saved files' names
+    // on the record's disk ("packs/KEY/"), "" for the game's own saves; and
+    // every message that stopped a start. Packs are read from `files` too,
+    // a folder being the names below it.
+    std::map<std::string, std::string> served;
+    std::string pack_saves;
+    std::vector<std::string> start_failures;
 
     // What the run keeps.
     std::map<std::string, int32_t> image_handles; // file name -> handle

@@ -226,30 +226,54 @@ void platform_play_music(const char* file_name) {
 
 // --- files ---
 
-int32_t platform_read_file(const char* file_name, char* buffer, int32_t capacity) {
-    if (headless.observe) {
-        HeadlessCall call = call_of(HeadlessOp::ReadFile);
-        call.text = file_name;
-        tell(call);
-    }
-    if (headless.files_on_disk) return read_from_disk(file_name, buffer, capacity);
-    auto it = headless.files.find(file_key(file_name));
-    if (it == headless.files.end()) return -1;
-    size_t size = std::min(it->second.size(), room_of(capacity));
-    std::copy_n(it->second.data(), size, buffer);
+namespace {
+
+int32_t copy_out(const std::string& bytes, char* buffer, int32_t capacity) {
+    size_t size = std::min(bytes.size(), room_of(capacity));
+    std::copy_n(bytes.data(), size, buffer);
     return int32_t(size);
 }
 
+int32_t read_record(const std::string& key, char* buffer, int32_t capacity) {
+    if (headless.files_on_disk) return read_from_disk(key.c_str(), buffer, capacity);
+    auto it = headless.files.find(key);
+    if (it == headless.files.end()) return -1;
+    return copy_out(it->second, buffer, capacity);
+}
+
+void tell_read(const char* file_name) {
+    if (!headless.observe) return;
+    HeadlessCall call = call_of(HeadlessOp::ReadFile);
+    call.text = file_name;
+    tell(call);
+}
+
+} // namespace
+
+int32_t platform_read_file(const char* file_name, char* buffer, int32_t capacity) {
+    tell_read(file_name);
+    auto served = headless.served.find(file_key(file_name));
+    if (served != headless.served.end()) return copy_out(served->second, buffer, capacity);
+    return read_record(file_key(file_name), buffer, capacity);
+}
+
 int32_t platform_read_saved_file(const char* file_name, char* buffer, int32_t capacity) {
-    return platform_read_file(file_name, buffer, capacity);
+    tell_read(file_name);
+    return read_record(platform_saved_file_path(file_name), buffer, capacity);
+}
+
+std::string platform_saved_file_path(const char* file_name) {
+    if (headless.pack_saves.empty()) return file_key(file_name);
+    return headless.pack_saves + base_name(file_key(file_name));
 }
 
 int platform_write_saved_file(const char* file_name, const char* bytes, int32_t size) {
     if (headless.saves_fail || size < 0) return -1;
+    std::string key = platform_saved_file_path(file_name);
     if (headless.files_on_disk) {
-        if (!write_to_disk(file_name, bytes, size)) return -1;
+        if (!write_to_disk(key.c_str(), bytes, size)) return -1;
     } else {
-        headless.files[file_key(file_name)] = std::string(bytes, size_t(size));
+        headless.files[key] = std::string(bytes, size_t(size));
     }
     if (headless.observe) {
         HeadlessCall call = call_of(HeadlessOp::WriteFile);

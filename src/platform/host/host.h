@@ -28,6 +28,18 @@ bool read_whole_file(const std::string& path, size_t limit, std::vector<uint8_t>
 int replace_file(const std::string& path, const char* bytes, size_t size);
 // The folder of the running program; "" when it cannot be told.
 std::string executable_folder();
+// Whether a data folder was found, looking for one first if need be; and
+// that folder as the player is shown it ("/home/p/date").
+bool data_folder_found();
+std::string shown_data_folder();
+
+// --- host_packs.cpp: the game's files while a pack is played ---
+// The bytes a data file reads as while a pack serves it; nullptr for a file
+// the data folder gives.
+const std::string* served_data_file(const char* file_name);
+// True while a pack is played, with the folder its saves go to ("" when
+// there is nowhere) in `folder`.
+bool pack_saves_in_use(std::string* folder);
 
 // --- host_log.cpp: every message of the platform, on stderr ---
 enum class LogRepeat {

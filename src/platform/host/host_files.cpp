@@ -3,10 +3,12 @@
 // link or second copy of the game can leave a broken one.
 #include "platform/host/host.h"
 #include "platform/platform.h"
+#include "platform/platform_packs.h"
 #include "platform/platform_tools.h"
 #include "platform/platform_web.h"
 #include "platform/rules/file_path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -163,13 +165,24 @@ void tell_save_failure(const std::string& path, const char* reason) {
                     path.c_str(), reason);
 }
 
+// Where saves go: the folder chosen beside the data or in the player's own
+// folder, or the folder of the pack being played.
+std::string save_folder(bool* beside_data) {
+    std::string folder;
+    *beside_data = false;
+    if (pack_saves_in_use(&folder)) return folder;
+    *beside_data = files.save_beside_data;
+    return files.save_folder;
+}
+
 // The host path of a saved file; "" when there is nowhere to save.
 const std::string& saved_path(const char* file_name) {
     locate();
     auto known = files.saved_paths.find(std::string_view(file_name));
     if (known != files.saved_paths.end()) return known->second;
-    std::string path =
-        files.save_folder.empty() ? "" : saved_file_path(files.save_folder, file_name);
+    bool beside_data = false;
+    std::string folder = save_folder(&beside_data);
+    std::string path = folder.empty() ? "" : saved_file_path(folder, file_name);
     if (!path.empty()) sweep_stale_temporaries(path);
     return files.saved_paths.emplace(file_name, std::move(path)).first->second;
 }
@@ -200,6 +213,11 @@ std::string data_file_path(const char* file_name) {
 
 int32_t platform_read_file(const char* file_name, char* buffer, int32_t capacity) {
     if (!file_name || capacity < 0) return -1;
+    if (const std::string* served = served_data_file(file_name)) {
+        int32_t size = int32_t(std::min<size_t>(served->size(), size_t(capacity)));
+        std::memcpy(buffer, served->data(), size_t(size));
+        return size;
+    }
     return read_regular_file(data_file_path(file_name), buffer, capacity);
 }
 
@@ -219,7 +237,9 @@ int platform_write_saved_file(const char* file_name, const char* bytes, int32_t 
     }
     errno = 0;
     int error = 0;
-    if (!files.save_beside_data && !make_folders(folder_of(path))) error = errno ? errno : EIO;
+    bool beside_data = false;
+    save_folder(&beside_data);
+    if (!beside_data && !make_folders(folder_of(path))) error = errno ? errno : EIO;
     if (!error) error = replace_file(path, bytes, size_t(size));
 #ifdef __EMSCRIPTEN__
     if (error == 0) platform_web_save_written(); // the page's storage keeps it only once synced
@@ -229,7 +249,21 @@ int platform_write_saved_file(const char* file_name, const char* bytes, int32_t 
     return -1;
 }
 
+std::string platform_saved_file_path(const char* game_name) {
+    return game_name ? saved_path(game_name) : "";
+}
+
 // --- shared with the rest of the platform (host.h) ---
+
+bool data_folder_found() {
+    locate();
+    return files.found;
+}
+
+std::string shown_data_folder() {
+    locate();
+    return shown_folder(files.data_root);
+}
 
 std::string executable_folder() {
     char buffer[PATH_MAX];

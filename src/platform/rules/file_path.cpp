@@ -79,9 +79,7 @@ std::string no_data_message(const std::vector<std::string>& folders_tried) {
 
 static constexpr const char* SAVE_SUBFOLDER = "brickwalk";
 
-std::string save_folder_for(const std::string& data_folder, bool data_folder_writable,
-                            bool data_is_installed, const char* xdg_data_home, const char* home) {
-    if (data_folder_writable && !data_is_installed) return data_folder;
+std::string player_data_folder(const char* xdg_data_home, const char* home) {
     // Relative values are invalid by the XDG rules and would depend on
     // where the game was started.
     if (xdg_data_home && xdg_data_home[0] == '/') return path_under(xdg_data_home, SAVE_SUBFOLDER);
@@ -89,9 +87,21 @@ std::string save_folder_for(const std::string& data_folder, bool data_folder_wri
     return "";
 }
 
+std::string save_folder_for(const std::string& data_folder, bool data_folder_writable,
+                            bool data_is_installed, const char* xdg_data_home, const char* home) {
+    if (data_folder_writable && !data_is_installed) return data_folder;
+    return player_data_folder(xdg_data_home, home);
+}
+
 std::string base_name(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string path_folder(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string saved_file_path(const std::string& save_folder, const char* game_name) {

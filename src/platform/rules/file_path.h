@@ -14,6 +14,9 @@ std::string native_path(const char* game_name);
 
 // The last part of a host path: the file's name without its folders.
 std::string base_name(const std::string& path);
+// The rest of it: the folder the file is in ("." for a bare name, "/" for a
+// file at the root).
+std::string path_folder(const std::string& path);
 
 // `name` (a game name or a host path) under `root`: an absolute host path
 // stays as it is, and an empty root means the working directory.
@@ -55,6 +58,12 @@ std::string no_data_message(const std::vector<std::string>& folders_tried);
 // `xdg_data_home` and `home` are the environment's values (nullptr: unset).
 std::string save_folder_for(const std::string& data_folder, bool data_folder_writable,
                             bool data_is_installed, const char* xdg_data_home, const char* home);
+
+// The player's own folder for the game's files: $XDG_DATA_HOME/brickwalk, or
+// ~/.local/share/brickwalk when XDG_DATA_HOME is unset, empty or relative;
+// "" when there is no usable HOME either. The values are the environment's
+// (nullptr: unset).
+std::string player_data_folder(const char* xdg_data_home, const char* home);
 
 // The host path of a file the game writes: its base name in `save_folder`.
 std::string saved_file_path(const std::string& save_folder, const char* game_name);

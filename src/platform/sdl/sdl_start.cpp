@@ -1,6 +1,7 @@
 // Start-up and shut-down: the data folder first, then the window, the
 // renderer the GL probe's answer chooses, and each concern's own part.
 #include "platform/platform.h"
+#include "platform/platform_packs.h"
 #include "platform/rules/window_view.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -187,6 +188,11 @@ void leave_out_absent_wayland() {
         drivers += (drivers.empty() ? "" : ",") + std::string(name);
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+void platform_tell_start_failure(const char* text) {
+    log_message(LogRepeat::Always, "brickwalk: %s", text);
+    if (may_show_message_box()) show_error_box(text);
 }
 
 int platform_start() {
