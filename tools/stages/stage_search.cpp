@@ -574,7 +574,7 @@ SearchResult search_fewest_actions(const GameState& start, const SearchSettings&
     return search.run();
 }
 
-std::string solution_text(const std::vector<StageInput>& inputs) {
+std::string solution_text(const std::vector<StageInput>& inputs, const char* separator) {
     std::string text;
     char word[64];
     for (const StageInput& in : inputs) {
@@ -585,7 +585,7 @@ std::string solution_text(const std::vector<StageInput>& inputs) {
             std::snprintf(word, sizeof word, "player %d hold %d", in.frame, in.hold);
         else
             std::snprintf(word, sizeof word, "right %d hold %d", in.frame, in.hold);
-        if (!text.empty()) text += "; ";
+        if (!text.empty()) text += separator;
         text += word;
     }
     return text;

@@ -58,9 +58,9 @@ struct SearchResult {
 // play frame 0). Leaves the game record in an unspecified state.
 SearchResult search_fewest_actions(const GameState& start, const SearchSettings& settings);
 
-// "click 30 9 10 hold 3; right 290 hold 12": a solution on one line, in the
-// source format.
-std::string solution_text(const std::vector<StageInput>& inputs);
+// "click 30 9 10 hold 3; right 290 hold 12": a solution on one line, its
+// inputs in the source format between `separator`s.
+std::string solution_text(const std::vector<StageInput>& inputs, const char* separator = "; ");
 
 // The result as text and back, for searches run in other processes.
 std::string search_result_text(const SearchResult& result);
