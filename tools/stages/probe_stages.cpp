@@ -680,6 +680,7 @@ struct Args {
     int grid = -1;            // frames between action starts, when asked for
     bool strict = false;      // the search's and the naive family's findings fail too
     bool verdict = false;     // each stage's verdict block for the editor, after the rest
+    bool search_only = false; // only the search, each round told on stderr (for designing)
 };
 
 SearchSettings search_settings(const StageSource& s, const Args& a) {
@@ -691,6 +692,7 @@ SearchSettings search_settings(const StageSource& s, const Args& a) {
     settings.last_round_frames = a.full_search ? FULL_WAYS_FRAMES : QUICK_FRAMES;
     if (a.search_bound >= 0) settings.most_actions = a.search_bound;
     if (a.search_states > 0) settings.most_states = a.search_states;
+    settings.tell_rounds = a.search_only;
     if (a.search_frames > 0) settings.most_frames = a.search_frames;
     if (a.grid > 0) settings.grid = a.grid;
     return settings;
@@ -733,6 +735,8 @@ bool parse_args(int argc, char** argv, Args& a) {
             a.files = argv[++i];
         else if (arg == "--markdown")
             a.markdown = true;
+        else if (arg == "--search-only")
+            a.search_only = true;
         else if (arg == "--verdict")
             a.verdict = true;
         else if (arg == "--strict")
@@ -763,7 +767,8 @@ bool parse_args(int argc, char** argv, Args& a) {
                                  "[--sources DIR] [--files DIR] [--markdown] [--verdict]\n"
                                  "                    [--strict] [--search] [--search-bound N] "
                                  "[--search-states S]\n"
-                                 "                    [--search-frames F] [--grid G]\n"
+                                 "                    [--search-frames F] [--grid G] "
+                                 "[--search-only]\n"
                                  "       probe_stages --watch N PLAYER [ATTEMPT] [--every K]\n"
                                  "       probe_stages --clears N PLAYER [--attempts A]\n");
             return false;
@@ -806,6 +811,24 @@ bool run_searches(const std::vector<StageSource>& stages, const Args& a,
         ok = read_search_result(text, results[i]);
     }
     return ok;
+}
+
+// For designers: the search alone, and what its clears show.
+int search_only(const std::vector<StageSource>& stages, const Args& a) {
+    std::vector<SearchResult> searched;
+    if (!run_searches(stages, a, searched)) return 1;
+    int shorter = 0;
+    for (size_t i = 0; i < stages.size(); i++) {
+        StageReport r;
+        r.solved = play_stage(stages[i].number, stages[i].solution);
+        check_search(i, stages[i], search_settings(stages[i], a).most_actions, searched[i],
+                     r.search);
+        judge_search(stages[i], r);
+        std::printf("stage %2d search: %s\n", stages[i].number, search_text(stages[i], r).c_str());
+        if (!r.open.empty()) std::printf("      FINDS: %s\n", joined(r.open, "; ").c_str());
+        shorter += !r.open.empty();
+    }
+    return shorter ? 1 : 0;
 }
 
 // For designers: how one player's attempt goes, or which attempts clear.
@@ -855,6 +878,11 @@ int main(int argc, char** argv) {
     }
     if (a.watch_player >= 0) {
         int status = watch(stages, a);
+        leave_scratch_folder(scratch);
+        return status;
+    }
+    if (a.search_only) {
+        int status = search_only(stages, a);
         leave_scratch_folder(scratch);
         return status;
     }

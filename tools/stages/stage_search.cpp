@@ -291,6 +291,14 @@ class Search {
         int last_round = std::min(settings_.most_actions, MOST_ROUNDS - 1);
         for (int budget = 0; budget <= last_round; budget++) {
             bool full = sweep(budget);
+            if (settings_.tell_rounds)
+                std::fprintf(stderr, "round %d: %s, %ld states, %ld frames, %.1f s\n", budget,
+                             !result_.solutions.empty() ? "clears"
+                             : full                     ? "no clear"
+                                                        : "cut short",
+                             result_.states, result_.frames,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
+                                 .count());
             if (!result_.solutions.empty()) {
                 result_.fewest = budget;
                 break;

@@ -33,8 +33,9 @@ struct SearchSettings {
     long last_round_frames =
         100000000; // frames the last round may run: it only looks for other ways
     int least_time_left =
-        MIN_TIME_LEFT;       // a clear must leave this much of the clock, as a solution's must
-    int most_solutions = 24; // clears kept from the round that finds them, one of each way
+        MIN_TIME_LEFT;        // a clear must leave this much of the clock, as a solution's must
+    int most_solutions = 24;  // clears kept from the round that finds them, one of each way
+    bool tell_rounds = false; // each round's size on stderr as it ends
 };
 
 struct SearchResult {
