@@ -493,7 +493,9 @@ class Search {
         switch (kind) {
         case Brick: return near(c, r, touched);
         case HardBrick: return game.pickaxes > 0 && near(c, r, touched);
-        case PlacedBlock: return near(c, r, touched);
+        // Taking a block back far from everyone only refills the stock, so
+        // it is tried when the stock is empty, the last moment it can matter.
+        case PlacedBlock: return near(c, r, touched) || game.block_stock == 0;
         case Empty:
             if (game.block_stock <= 0 || !near(c, r, touched) || inside(game.player, x, y))
                 return false;

@@ -12,6 +12,8 @@
 //     near changes nothing until someone does, so the same click later is as
 //     good (the search assumes the timing of the other edits and the block
 //     stock leave room for it, which is why `reach` is several edits long).
+//     A placed block far from everyone is also taken back when the stock is
+//     empty: that only refills the stock, and then is when it may count.
 // What it proves is therefore: no clean clear with fewer actions exists among
 // the actions starting on the grid and clicks within reach.
 #pragma once
