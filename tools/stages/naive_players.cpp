@@ -90,7 +90,7 @@ InputDriver paired(InputDriver first, InputDriver second) {
 } // namespace
 
 const char* const FAMILY_NAMES[FAMILY_COUNT] = {
-    "bricks",       "hard bricks", "movables",       "placed",
+    "bricks",       "hard-bricks", "movables",       "placed",
     "empty",        "walker",      "breaker+flips",  "filler+flips",
     "flips+walker", "held+walker", "breaker+walker", "filler+walker",
 };

@@ -11,7 +11,8 @@
 // move, and runs the verifier's checks.
 //
 //   probe_stages [N ...] [--attempts A] [--jobs J] [--sources DIR] [--files DIR] [--markdown]
-//                [--strict] [--search] [--search-bound N] [--search-states S] [--search-frames F]
+//                [--verdict] [--strict] [--search] [--search-bound N] [--search-states S]
+//                [--search-frames F]
 //                [--grid G]
 //       --search: rounds up to the published count with room to spare (the
 //       default keeps to a few rounds below it, in a few million frames)
@@ -311,10 +312,10 @@ struct SearchReport {
 };
 
 struct StageReport {
-    std::string broken; // the rules it breaks, "" when none
+    std::vector<std::string> broken; // the rules it breaks
     // What the search and the naive family find against it: reported, and a
     // failure only with --strict until every stage has been remade to pass.
-    std::string open;
+    std::vector<std::string> open;
     std::string board_difference;
     Outcome solved, idle;
     bool snapshot_agrees = true;
@@ -495,11 +496,17 @@ std::string search_text(const StageSource& s, const StageReport& r) {
 }
 
 void add_broken(StageReport& r, const std::string& rule) {
-    r.broken += (r.broken.empty() ? "" : "; ") + rule;
+    r.broken.push_back(rule);
 }
 
 void add_open(StageReport& r, const std::string& rule) {
-    r.open += (r.open.empty() ? "" : "; ") + rule;
+    r.open.push_back(rule);
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+    return text;
 }
 
 void judge_search(const StageSource& s, StageReport& r) {
@@ -508,7 +515,7 @@ void judge_search(const StageSource& s, StageReport& r) {
     const SearchResult& res = sr.result;
     if (res.fewest >= 0 && res.fewest < static_cast<int>(s.solution.size()))
         add_open(r, "the search clears it with " + std::to_string(res.fewest) +
-                        " actions: " + solution_text(res.solutions.front()));
+                        " actions: " + solution_text(res.solutions.front(), " | "));
     if (sr.unreplayed > 0)
         add_open(r, std::to_string(sr.unreplayed) + " clear(s) of the search do not replay");
     for (const std::string& name : sr.left_out)
@@ -605,6 +612,54 @@ std::string kinds_that_never_decide(const std::vector<StageReport>& reports) {
     return missing;
 }
 
+std::string random_text(const StageReport& r) {
+    double rate = 100.0 * r.random_clean / std::max(1, r.random_attempts);
+    char text[40];
+    std::snprintf(text, sizeof text, "%d/%d (%.2f%%)", r.random_clean, r.random_attempts, rate);
+    return text;
+}
+
+// The search's proven minimum as the verdict gives it: "6", ">= 7" when the
+// bound was reached without a clear, "-" when no search ran.
+std::string min_actions_text(const StageSource& s, const StageReport& r) {
+    if (!r.search.ran) return "-";
+    std::string least = std::to_string(r.search.result.proven_least());
+    return least_is_exact(s, r) ? least : ">= " + least;
+}
+
+// Every player that clears the stage at least once, the probe's own and the
+// naive family's, by the names --watch takes.
+std::string naive_clearing(const StageReport& r) {
+    std::vector<std::string> names;
+    for (int p = Flipper; p < PLAYER_COUNT; p++)
+        if (r.player_clears[p] > 0) names.push_back(PLAYER_NAMES[p]);
+    for (int p = 0; p < FAMILY_COUNT; p++)
+        if (r.family_clears[p] > 0) names.push_back(FAMILY_NAMES[p]);
+    return names.empty() ? "none" : joined(names, " ");
+}
+
+bool every_need_decides(const StageSource& s, const StageReport& r) {
+    bool all = !s.needs.empty() && r.needs_off_board.empty();
+    for (const Ablation& ab : r.ablations) all = all && ab.decides();
+    return all;
+}
+
+// The block the editor's depth meter reads: a `key: value` line each, in
+// this order, closed by `end`. What the search and the naive family find
+// counts against the stage here.
+void print_verdict(const StageSource& s, const StageReport& r) {
+    std::vector<std::string> breaks = r.broken;
+    breaks.insert(breaks.end(), r.open.begin(), r.open.end());
+    const SearchResult& res = r.search.result;
+    std::printf("verdict: %s\nactions: %zu\nmin_actions: %s\nshortest: %s\nwindows: %s\n"
+                "random: %s\nnaive: %s\nneeds: %s\nbreaks: %s\nend\n",
+                breaks.empty() ? "pass" : "fail", s.solution.size(), min_actions_text(s, r).c_str(),
+                res.solutions.empty() ? "-" : solution_text(res.solutions.front(), " | ").c_str(),
+                windows_text(r).c_str(), random_text(r).c_str(), naive_clearing(r).c_str(),
+                every_need_decides(s, r) ? "ok" : ablation_text(r).c_str(),
+                breaks.empty() ? "none" : joined(breaks, " ; ").c_str());
+}
+
 int flipper_attempts(int random_attempts) {
     return std::max(1, random_attempts / FLIPPER_SHARE);
 }
@@ -624,6 +679,8 @@ struct Args {
     long search_frames = -1;  // frames a stage's search may play, when asked for
     int grid = -1;            // frames between action starts, when asked for
     bool strict = false;      // the search's and the naive family's findings fail too
+    bool verdict = false;     // each stage's verdict block for the editor, after the rest
+    bool search_only = false; // only the search, each round told on stderr (for designing)
 };
 
 SearchSettings search_settings(const StageSource& s, const Args& a) {
@@ -635,6 +692,7 @@ SearchSettings search_settings(const StageSource& s, const Args& a) {
     settings.last_round_frames = a.full_search ? FULL_WAYS_FRAMES : QUICK_FRAMES;
     if (a.search_bound >= 0) settings.most_actions = a.search_bound;
     if (a.search_states > 0) settings.most_states = a.search_states;
+    settings.tell_rounds = a.search_only;
     if (a.search_frames > 0) settings.most_frames = a.search_frames;
     if (a.grid > 0) settings.grid = a.grid;
     return settings;
@@ -677,6 +735,10 @@ bool parse_args(int argc, char** argv, Args& a) {
             a.files = argv[++i];
         else if (arg == "--markdown")
             a.markdown = true;
+        else if (arg == "--search-only")
+            a.search_only = true;
+        else if (arg == "--verdict")
+            a.verdict = true;
         else if (arg == "--strict")
             a.strict = true;
         else if (arg == "--search")
@@ -702,10 +764,11 @@ bool parse_args(int argc, char** argv, Args& a) {
             a.numbers.push_back(std::atoi(arg.c_str()));
         else {
             std::fprintf(stderr, "usage: probe_stages [N ...] [--attempts A] [--jobs J] "
-                                 "[--sources DIR] [--files DIR] [--markdown]\n"
+                                 "[--sources DIR] [--files DIR] [--markdown] [--verdict]\n"
                                  "                    [--strict] [--search] [--search-bound N] "
                                  "[--search-states S]\n"
-                                 "                    [--search-frames F] [--grid G]\n"
+                                 "                    [--search-frames F] [--grid G] "
+                                 "[--search-only]\n"
                                  "       probe_stages --watch N PLAYER [ATTEMPT] [--every K]\n"
                                  "       probe_stages --clears N PLAYER [--attempts A]\n");
             return false;
@@ -748,6 +811,24 @@ bool run_searches(const std::vector<StageSource>& stages, const Args& a,
         ok = read_search_result(text, results[i]);
     }
     return ok;
+}
+
+// For designers: the search alone, and what its clears show.
+int search_only(const std::vector<StageSource>& stages, const Args& a) {
+    std::vector<SearchResult> searched;
+    if (!run_searches(stages, a, searched)) return 1;
+    int shorter = 0;
+    for (size_t i = 0; i < stages.size(); i++) {
+        StageReport r;
+        r.solved = play_stage(stages[i].number, stages[i].solution);
+        check_search(i, stages[i], search_settings(stages[i], a).most_actions, searched[i],
+                     r.search);
+        judge_search(stages[i], r);
+        std::printf("stage %2d search: %s\n", stages[i].number, search_text(stages[i], r).c_str());
+        if (!r.open.empty()) std::printf("      FINDS: %s\n", joined(r.open, "; ").c_str());
+        shorter += !r.open.empty();
+    }
+    return shorter ? 1 : 0;
 }
 
 // For designers: how one player's attempt goes, or which attempts clear.
@@ -797,6 +878,11 @@ int main(int argc, char** argv) {
     }
     if (a.watch_player >= 0) {
         int status = watch(stages, a);
+        leave_scratch_folder(scratch);
+        return status;
+    }
+    if (a.search_only) {
+        int status = search_only(stages, a);
         leave_scratch_folder(scratch);
         return status;
     }
@@ -868,35 +954,33 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < stages.size(); i++) {
         const StageSource& s = stages[i];
         const StageReport& r = reports[i];
-        double rate = 100.0 * r.random_clean / std::max(1, r.random_attempts);
-        char random_text[40];
-        std::snprintf(random_text, sizeof random_text, "%d/%d (%.2f%%)", r.random_clean,
-                      r.random_attempts, rate);
+        std::string random = random_text(r);
         if (a.markdown) {
             std::printf("| %d | %zu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
                         s.number, s.solution.size(), least_text(s, r).c_str(),
-                        windows_text(r).c_str(), random_text, player_text(r, Flipper).c_str(),
+                        windows_text(r).c_str(), random.c_str(), player_text(r, Flipper).c_str(),
                         player_text(r, HeldRight).c_str(), player_text(r, Breaker).c_str(),
                         player_text(r, Filler).c_str(), family_text(r).c_str(),
-                        ablation_text(r).c_str(), r.broken.empty() ? "all kept" : r.broken.c_str());
+                        ablation_text(r).c_str(),
+                        r.broken.empty() ? "all kept" : joined(r.broken, "; ").c_str());
             continue;
         }
         std::printf(ROW_FORMAT, std::to_string(s.number).c_str(),
-                    std::to_string(s.solution.size()).c_str(), windows_text(r).c_str(), random_text,
-                    player_text(r, Flipper).c_str(), player_text(r, HeldRight).c_str(),
-                    player_text(r, Breaker).c_str(), player_text(r, Filler).c_str(),
-                    ablation_text(r).c_str());
+                    std::to_string(s.solution.size()).c_str(), windows_text(r).c_str(),
+                    random.c_str(), player_text(r, Flipper).c_str(),
+                    player_text(r, HeldRight).c_str(), player_text(r, Breaker).c_str(),
+                    player_text(r, Filler).c_str(), ablation_text(r).c_str());
         std::printf("      random attempts ended: %d cleared clean, %d fell, %d hit an enemy, %d "
                     "spiked, %d ran out of clock\n",
                     r.random_clean, r.random_ends[Outcome::Fell], r.random_ends[Outcome::Hit],
                     r.random_ends[Outcome::Spiked], r.random_ends[Outcome::Timeout]);
         if (r.search.ran) std::printf("      search: %s\n", search_text(s, r).c_str());
         std::printf("      naive family clearing: %s\n", family_text(r).c_str());
-        std::printf("      %s\n",
-                    r.broken.empty() ? "keeps every rule" : ("BREAKS: " + r.broken).c_str());
+        std::printf("      %s\n", r.broken.empty() ? "keeps every rule"
+                                                   : ("BREAKS: " + joined(r.broken, "; ")).c_str());
         if (!r.open.empty())
             std::printf("      OPEN%s: %s\n", a.strict ? "" : " (fails with --strict)",
-                        r.open.c_str());
+                        joined(r.open, "; ").c_str());
     }
     if (!chain_ok) failures++;
     std::string missing = stages.size() == 20 ? kinds_that_never_decide(reports) : "";
@@ -920,6 +1004,8 @@ int main(int argc, char** argv) {
             frames, seconds, a.jobs, stages.size(), failures,
             chain_ok ? "" : " (the chain of solutions fails)");
     }
+    if (a.verdict)
+        for (size_t i = 0; i < stages.size(); i++) print_verdict(stages[i], reports[i]);
     leave_scratch_folder(scratch);
     return failures ? 1 : 0;
 }

@@ -291,6 +291,14 @@ class Search {
         int last_round = std::min(settings_.most_actions, MOST_ROUNDS - 1);
         for (int budget = 0; budget <= last_round; budget++) {
             bool full = sweep(budget);
+            if (settings_.tell_rounds)
+                std::fprintf(stderr, "round %d: %s, %ld states, %ld frames, %.1f s\n", budget,
+                             !result_.solutions.empty() ? "clears"
+                             : full                     ? "no clear"
+                                                        : "cut short",
+                             result_.states, result_.frames,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
+                                 .count());
             if (!result_.solutions.empty()) {
                 result_.fewest = budget;
                 break;
@@ -485,7 +493,9 @@ class Search {
         switch (kind) {
         case Brick: return near(c, r, touched);
         case HardBrick: return game.pickaxes > 0 && near(c, r, touched);
-        case PlacedBlock: return near(c, r, touched);
+        // Taking a block back far from everyone only refills the stock, so
+        // it is tried when the stock is empty, the last moment it can matter.
+        case PlacedBlock: return near(c, r, touched) || game.block_stock == 0;
         case Empty:
             if (game.block_stock <= 0 || !near(c, r, touched) || inside(game.player, x, y))
                 return false;
@@ -574,7 +584,7 @@ SearchResult search_fewest_actions(const GameState& start, const SearchSettings&
     return search.run();
 }
 
-std::string solution_text(const std::vector<StageInput>& inputs) {
+std::string solution_text(const std::vector<StageInput>& inputs, const char* separator) {
     std::string text;
     char word[64];
     for (const StageInput& in : inputs) {
@@ -585,7 +595,7 @@ std::string solution_text(const std::vector<StageInput>& inputs) {
             std::snprintf(word, sizeof word, "player %d hold %d", in.frame, in.hold);
         else
             std::snprintf(word, sizeof word, "right %d hold %d", in.frame, in.hold);
-        if (!text.empty()) text += "; ";
+        if (!text.empty()) text += separator;
         text += word;
     }
     return text;

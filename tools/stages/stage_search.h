@@ -12,6 +12,8 @@
 //     near changes nothing until someone does, so the same click later is as
 //     good (the search assumes the timing of the other edits and the block
 //     stock leave room for it, which is why `reach` is several edits long).
+//     A placed block far from everyone is also taken back when the stock is
+//     empty: that only refills the stock, and then is when it may count.
 // What it proves is therefore: no clean clear with fewer actions exists among
 // the actions starting on the grid and clicks within reach.
 #pragma once
@@ -33,8 +35,9 @@ struct SearchSettings {
     long last_round_frames =
         100000000; // frames the last round may run: it only looks for other ways
     int least_time_left =
-        MIN_TIME_LEFT;       // a clear must leave this much of the clock, as a solution's must
-    int most_solutions = 24; // clears kept from the round that finds them, one of each way
+        MIN_TIME_LEFT;        // a clear must leave this much of the clock, as a solution's must
+    int most_solutions = 24;  // clears kept from the round that finds them, one of each way
+    bool tell_rounds = false; // each round's size on stderr as it ends
 };
 
 struct SearchResult {
@@ -58,9 +61,9 @@ struct SearchResult {
 // play frame 0). Leaves the game record in an unspecified state.
 SearchResult search_fewest_actions(const GameState& start, const SearchSettings& settings);
 
-// "click 30 9 10 hold 3; right 290 hold 12": a solution on one line, in the
-// source format.
-std::string solution_text(const std::vector<StageInput>& inputs);
+// "click 30 9 10 hold 3; right 290 hold 12": a solution on one line, its
+// inputs in the source format between `separator`s.
+std::string solution_text(const std::vector<StageInput>& inputs, const char* separator = "; ");
 
 // The result as text and back, for searches run in other processes.
 std::string search_result_text(const SearchResult& result);
