@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/solution.h"
+#include "content/stage_pack.h"
 #include "core/game_state.h"
 
 #include <cstdint>
@@ -143,8 +144,10 @@ enum class Waiting { None, Close, OpenOver, ReplaceFile };
 // Cleared whole at start; the document's part again on each open.
 struct Editor {
     StageDocument doc;
-    int stage_count = LAST_STAGE; // the stage numbers a file may have: 1..this
-    int kind_index = 1;           // into palette_kinds(); Brick
+    std::string pack_folder; // the pack the document is a stage of, "" for none
+    StagePack pack;          // its pack.txt, while one is open
+    int pack_stage = 0;      // the document's stage in it
+    int kind_index = 1;      // into palette_kinds(); Brick
     EditorMode mode = EditorMode::Editing;
     int held_button = 0; // the button painting the current stroke, 0 none
     int last_col = -1, last_row = -1;
@@ -154,6 +157,7 @@ struct Editor {
     std::string typed;               // the path typed so far
     Waiting waiting = Waiting::None; // a question is shown while not None
     std::string waiting_path;        // the file the question is about
+    int waiting_stage = 0;           // or the pack's stage it is about
     bool help = false;               // the key list covers the window
     PlayTest test;
     // The depth meter's probe, running as a child process.
@@ -178,7 +182,8 @@ ProbeVerdict parse_probe_verdict(const std::string& probe_output);
 // The verdict as the panel shows it, a short line a field; a probe that
 // printed no verdict is said with its exit status.
 std::vector<std::string> verdict_lines(const ProbeVerdict& verdict, int exit_status);
-// Where the probe is: beside the editor, else where the package installs it.
+// Where the probe is: beside the editor, else among the installed helpers
+// (platform_helper_program); "" when neither has it.
 std::string depth_probe_program();
 // F6: the verdict on the board as it is shown again, or else the stages
 // probe started on it (unless one is running).
@@ -186,12 +191,33 @@ void start_depth_probe(Editor* editor);
 // Takes the probe's verdict into the panel once it has ended.
 void poll_depth_probe(Editor* editor);
 
+// --- editor_pack.cpp: a stage pack open in the editor ---
+
+// Whether `path` names a pack (its folder, or its pack.txt); the folder
+// goes to `folder`.
+bool path_names_pack(const std::string& path, std::string* folder);
+// Opens the pack in `folder` at its first stage; false with `why`.
+bool open_pack(Editor* editor, const std::string& folder, std::string* why);
+// The open pack's stage `number` (1..N, or N+1 to begin a new one) into the
+// document; false with `why`, the document as it was.
+bool open_pack_stage(Editor* editor, int number, std::string* why);
+// The stage `step` stages on from the document's, or 0 with `why` when
+// there is none to go to.
+int pack_stage_after(const Editor* editor, int step, std::string* why);
+// Saves the document as its pack's stage: the source and the stage file,
+// and pack.txt's count when the stage is new. False with `why`.
+bool save_pack_stage(Editor* editor, std::string* why);
+
 // --- editor_session.cpp: files, questions and closing ---
 // Opens the file and readies the window's state (after platform_start);
 // false with the reason in `why` when it cannot be the edited stage.
 bool editor_start(Editor* editor, const std::string& path, std::string* why);
-// A file to open in the window: asks first when work would be lost.
+// A file or a pack to open in the window: asks first when work would be lost.
 void editor_ask_open(Editor* editor, const std::string& path);
+// The open pack's stage `step` stages on, asking first likewise.
+void editor_ask_pack_stage(Editor* editor, int step);
+// Saves the document where it belongs (its file, or its pack); false with `why`.
+bool save_document(Editor* editor, std::string* why);
 // The window was asked to close: by its close button (`by_window`) or by a
 // signal. Unsaved work is asked about, or on a signal kept beside the file.
 void editor_close_asked(Editor* editor, bool by_window);

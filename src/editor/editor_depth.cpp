@@ -4,12 +4,9 @@
 
 #include "content/stage_format.h"
 #include "platform/platform_editor.h"
+#include "platform/platform_packs.h"
 
 #include <sstream>
-
-#ifndef BRICKWALK_PROBE_DIR
-#define BRICKWALK_PROBE_DIR "/usr/lib/brickwalk" // where the package keeps its helpers
-#endif
 
 namespace {
 
@@ -90,9 +87,7 @@ std::vector<std::string> verdict_lines(const ProbeVerdict& v, int exit_status) {
 }
 
 std::string depth_probe_program() {
-    std::string beside = platform_program_folder() + "/" + PROBE_NAME;
-    if (platform_program_exists(beside)) return beside;
-    return std::string(BRICKWALK_PROBE_DIR) + "/" + PROBE_NAME;
+    return platform_helper_program(PROBE_NAME);
 }
 
 void start_depth_probe(Editor* editor) {
@@ -106,6 +101,11 @@ void start_depth_probe(Editor* editor) {
         return;
     }
     std::string program = depth_probe_program();
+    if (program.empty()) {
+        say_problem(editor, std::string("The depth meter needs ") + PROBE_NAME +
+                                ", beside the editor or among the installed helpers");
+        return;
+    }
     std::string folder = platform_make_scratch_folder();
     int number = editor->test.stage_number;
     // The probe reads a source and its stage file; both come from the board.

@@ -193,6 +193,9 @@ void editing_key(Editor* editor, int32_t key) {
         say_until_edit(editor, done ? (undo ? "Undone" : "Redone")
                                     : (undo ? "Nothing to undo" : "Nothing to redo"));
         editor->board_revision++;
+    } else if (key == KeyNextStage || key == KeyPreviousStage) {
+        end_stroke(editor);
+        editor_ask_pack_stage(editor, key == KeyNextStage ? 1 : -1);
     } else if (key == KeyPreview) {
         write_preview(editor);
     } else if (key == KeyDepth) {

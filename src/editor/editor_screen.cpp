@@ -96,8 +96,16 @@ int32_t draw_lines(int32_t y, uint32_t colour, const std::string& text,
     return y;
 }
 
+// Which stage of which pack the board is.
+std::string pack_line(const Editor* editor) {
+    std::string stage = std::to_string(editor->pack_stage);
+    if (editor->pack_stage > editor->pack.stages) return editor->pack.name + ": new stage " + stage;
+    return editor->pack.name + ": stage " + stage + " of " + std::to_string(editor->pack.stages);
+}
+
 void update_title(const Editor* editor) {
     std::string title = "brickwalk-edit - " + base_name(editor->doc.path);
+    if (!editor->pack_folder.empty()) title += " (" + pack_line(editor) + ")";
     if (document_unsaved(&editor->doc)) title += " *";
     // The title tells what the window is doing, for a glance from the task bar.
     if (editor->mode == EditorMode::PlayTesting)
@@ -181,6 +189,7 @@ void draw_panel(const Editor* editor) {
     if (editor->typing != PathPurpose::None) return draw_typing(editor);
     int32_t y =
         editor->mode == EditorMode::Editing ? draw_palette(editor) : draw_play_lines(editor);
+    if (!editor->pack_folder.empty()) y = draw_lines(y, black(), pack_line(editor));
     if (!editor->doc.read_problem.empty())
         y = draw_lines(y, red(), "Did not read cleanly: " + editor->doc.read_problem);
     if (editor->mode == EditorMode::Editing)

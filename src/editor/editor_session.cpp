@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 
 #include "content/stage_format.h"
+#include "content/stage_pack.h"
 #include "platform/platform_editor.h"
 #include "platform/rules/file_path.h"
 
@@ -16,55 +17,87 @@ namespace {
 // "stage07.txt" keeps it in "stage07.unsaved.txt".
 constexpr const char* UNSAVED_ENDING = ".unsaved";
 
-// Why a file of this name cannot be a stage here, "" when it can: its
-// number must be one of the stages there are (a name without a number is
-// played as the first).
-std::string stage_number_problem(const Editor* editor, const std::string& path) {
+// Why a file of this name cannot be a stage of the game, "" when it can:
+// its number must be one of the game's (a name without one is played as the
+// first). A pack's stages are numbered by the pack.
+std::string stage_number_problem(const std::string& path) {
     int number = stage_number_of_name(base_name(path));
-    if (number <= editor->stage_count) return "";
+    if (number <= LAST_STAGE) return "";
     return base_name(path) + " would be stage " + std::to_string(number) +
-           ", but the stages run from 1 to " + std::to_string(editor->stage_count);
+           ", but the stages run from 1 to " + std::to_string(LAST_STAGE);
 }
 
-// The stage the board is played as: its own number, else the first.
-int play_stage_of(const StageDocument* doc) {
-    int number = document_stage_number(doc);
+// The stage the board is played as: its pack's number for it, or its own
+// number, else the first.
+int play_stage_of(const Editor* editor) {
+    if (!editor->pack_folder.empty()) return editor->pack_stage;
+    int number = document_stage_number(&editor->doc);
     return number >= FIRST_STAGE ? number : FIRST_STAGE;
+}
+
+void leave_pack(Editor* editor) {
+    editor->pack_folder.clear();
+    editor->pack = StagePack{};
+    editor->pack_stage = 0;
+}
+
+// Opens a file or a pack into the editor; false with `why`, nothing changed.
+bool open_path(Editor* editor, const std::string& path, std::string* why) {
+    std::string folder;
+    if (path_names_pack(path, &folder)) return open_pack(editor, folder, why);
+    *why = stage_number_problem(path);
+    StageDocument opened;
+    if (!why->empty() || !document_open(&opened, path, why)) return false;
+    editor->doc = std::move(opened);
+    leave_pack(editor);
+    return true;
 }
 
 // The window's state for a newly opened document.
 void take_document(Editor* editor) {
     editor->mode = EditorMode::Editing;
     editor->held_button = 0;
-    editor->test.stage_number = play_stage_of(&editor->doc);
+    editor->test.stage_number = play_stage_of(editor);
     editor->board_revision++;
     editor->probe_lines.clear(); // a verdict on another board
     editor->verdict_shown = false;
-    if (!editor->doc.existed)
+    if (!editor->pack_folder.empty() && editor->pack_stage > editor->pack.stages)
+        say_until_edit(editor, "A new stage: an empty board; a save adds it to the pack");
+    else if (!editor->pack_folder.empty())
+        say_until_edit(editor, "Opened stage " + std::to_string(editor->pack_stage));
+    else if (!editor->doc.existed)
         say_until_edit(editor, "New file: an empty board");
     else
         say_until_edit(editor, "Opened " + base_name(editor->doc.path));
 }
 
 void open_now(Editor* editor, const std::string& path) {
-    std::string why = stage_number_problem(editor, path);
-    StageDocument opened;
-    if (why.empty() && !document_open(&opened, path, &why)) why = base_name(path) + ": " + why;
-    if (!why.empty()) {
-        say_problem(editor, "Not opened: " + why);
+    std::string why;
+    if (!open_path(editor, path, &why)) {
+        say_problem(editor, "Not opened: " + base_name(path) + ": " + why);
         return;
     }
-    editor->doc = std::move(opened);
     take_document(editor);
 }
 
+void open_stage_now(Editor* editor, int number) {
+    std::string why;
+    if (!open_pack_stage(editor, number, &why)) {
+        say_problem(editor, "Not opened: " + why);
+        return;
+    }
+    take_document(editor);
+}
+
+// Save As takes the stage out of its pack: the copy is a file of its own.
 void save_as_now(Editor* editor, const std::string& path) {
     std::string why;
     if (document_save_as(&editor->doc, path, &why) != 0) {
         say_problem(editor, "Could not save " + path + ": " + why);
         return;
     }
-    editor->test.stage_number = play_stage_of(&editor->doc);
+    leave_pack(editor);
+    editor->test.stage_number = play_stage_of(editor);
     say_until_edit(editor, "Saved as " + path);
 }
 
@@ -86,9 +119,17 @@ void keep_unsaved_work(Editor* editor) {
 }
 
 // What the question held back, now that the work is saved or let go.
-void go_on(Editor* editor, Waiting what, const std::string& path) {
+void go_on(Editor* editor, Waiting what, const std::string& path, int stage) {
     if (what == Waiting::Close) editor->quit = true;
-    if (what == Waiting::OpenOver) open_now(editor, path);
+    if (what == Waiting::OpenOver && stage > 0) open_stage_now(editor, stage);
+    if (what == Waiting::OpenOver && stage == 0) open_now(editor, path);
+}
+
+// Shows the question before work would be lost to opening something else.
+void ask_before_opening(Editor* editor, const std::string& path, int stage) {
+    editor->waiting = Waiting::OpenOver;
+    editor->waiting_path = path;
+    editor->waiting_stage = stage;
 }
 
 } // namespace
@@ -106,9 +147,7 @@ void say_problem(Editor* editor, const std::string& text) {
 }
 
 bool editor_start(Editor* editor, const std::string& path, std::string* why) {
-    *why = stage_number_problem(editor, path);
-    if (!why->empty()) return false;
-    if (!document_open(&editor->doc, path, why)) return false;
+    if (!open_path(editor, path, why)) return false;
     play_test_keep_fresh_state(&editor->test);
     take_document(editor);
     if (editor->doc.existed) editor->note = PanelNote{};
@@ -117,17 +156,37 @@ bool editor_start(Editor* editor, const std::string& path, std::string* why) {
 
 void editor_ask_open(Editor* editor, const std::string& path) {
     if (path.empty()) return;
-    std::string why = stage_number_problem(editor, path);
+    std::string why = stage_number_problem(path);
     if (!why.empty()) {
         say_problem(editor, "Not opened: " + why);
         return;
     }
-    if (!document_unsaved(&editor->doc)) {
+    if (document_unsaved(&editor->doc))
+        ask_before_opening(editor, path, 0);
+    else
         open_now(editor, path);
+}
+
+void editor_ask_pack_stage(Editor* editor, int step) {
+    if (editor->pack_folder.empty()) {
+        say_problem(editor, "No pack is open: Ctrl+O opens a pack's folder or its pack.txt");
         return;
     }
-    editor->waiting = Waiting::OpenOver;
-    editor->waiting_path = path;
+    std::string why;
+    int number = pack_stage_after(editor, step, &why);
+    if (number == 0) {
+        say_problem(editor, why);
+        return;
+    }
+    if (document_unsaved(&editor->doc))
+        ask_before_opening(editor, pack_source_file(number), number);
+    else
+        open_stage_now(editor, number);
+}
+
+bool save_document(Editor* editor, std::string* why) {
+    if (!editor->pack_folder.empty()) return save_pack_stage(editor, why);
+    return document_save(&editor->doc, why) == 0;
 }
 
 void editor_close_asked(Editor* editor, bool by_window) {
@@ -148,7 +207,7 @@ void editor_close_asked(Editor* editor, bool by_window) {
 
 void editor_save(Editor* editor) {
     std::string why;
-    if (document_save(&editor->doc, &why) == 0) {
+    if (save_document(editor, &why)) {
         say_until_edit(editor, "Saved " + base_name(editor->doc.path));
         return;
     }
@@ -158,7 +217,7 @@ void editor_save(Editor* editor) {
 
 void editor_save_as(Editor* editor, const std::string& path) {
     if (path.empty()) return;
-    std::string why = stage_number_problem(editor, path);
+    std::string why = stage_number_problem(path);
     if (!why.empty()) {
         say_problem(editor, "Not saved: " + why);
         return;
@@ -177,6 +236,7 @@ bool editor_answer(Editor* editor, int32_t key) {
     Waiting what = editor->waiting;
     if (what == Waiting::None) return false;
     std::string path = editor->waiting_path;
+    int stage = editor->waiting_stage;
     if (key == KeyBack) {
         editor->waiting = Waiting::None;
         return true;
@@ -189,11 +249,11 @@ bool editor_answer(Editor* editor, int32_t key) {
     }
     if (key == KeyAnswerDiscard) {
         editor->waiting = Waiting::None;
-        go_on(editor, what, path);
+        go_on(editor, what, path, stage);
     } else if (key == KeyAnswerSave) {
         editor->waiting = Waiting::None;
         editor_save(editor);
-        if (!document_unsaved(&editor->doc)) go_on(editor, what, path);
+        if (!document_unsaved(&editor->doc)) go_on(editor, what, path, stage);
     }
     return true;
 }

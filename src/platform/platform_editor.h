@@ -22,8 +22,6 @@ std::string platform_make_scratch_folder();
 void platform_remove_scratch_folder(const std::string& folder);
 // The folder holding the running program ("" when unknown).
 std::string platform_program_folder();
-// 1 when `path` is a program this user may run.
-int platform_program_exists(const std::string& path);
 
 // --- editor input ---
 enum EditorKey : int32_t {

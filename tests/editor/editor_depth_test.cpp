@@ -99,28 +99,23 @@ TEST(ProbeVerdict, ThePanelShowsTheWholeVerdict) {
               std::vector<std::string>{"Depth meter failed (status 2)"});
 }
 
-// The package keeps the probe out of the PATH, in its private folder; a
-// build keeps it beside the editor, which is looked at first.
-TEST_F(EditorWindow, F6RunsTheProbeBesideTheEditorElseThePackagesOwn) {
+// The probe is one of the installed helpers (beside the editor in a build,
+// in the package's private folder when installed): F6 runs whichever the
+// platform finds, on the board as this stage's source and file.
+TEST_F(EditorWindow, F6RunsTheProbeOnTheBoardAndShowsItsVerdict) {
     fake_editor.files["/work/stage07.txt"] = "name: seven\nboard:\n";
     start("/work/stage07.txt");
     press(KeyDepth);
-    EXPECT_TRUE(panel_says("needs")) << panel_text();
+    EXPECT_TRUE(panel_says("needs probe_stages")) << panel_text();
     EXPECT_TRUE(fake_editor.children.empty());
     ASSERT_EQ(fake_editor.scratch_made.size(), fake_editor.scratch_removed.size());
 
-    const std::string installed = depth_probe_program();
-    EXPECT_EQ(installed.substr(installed.rfind('/')), "/probe_stages");
-    EXPECT_NE(installed, "/program/probe_stages");
-    fake_editor.programs = {installed};
+    fake_editor.programs = {"/installed/lib/brickwalk/probe_stages"};
     press(KeyDepth);
     ASSERT_EQ(fake_editor.children.size(), 1u);
-    EXPECT_EQ(fake_editor.children[0].program, installed);
-    fake_editor.programs.push_back("/program/probe_stages");
-    EXPECT_EQ(depth_probe_program(), "/program/probe_stages");
-
-    // The probe gets the board as stage 7's source and file, and --verdict.
     const auto& child = fake_editor.children[0];
+    EXPECT_EQ(child.program, "/installed/lib/brickwalk/probe_stages");
+    // The probe gets the board as stage 7's source and file, and --verdict.
     ASSERT_FALSE(child.args.empty());
     EXPECT_EQ(child.args.front(), "7");
     EXPECT_EQ(child.args.back(), "--verdict");
@@ -129,14 +124,27 @@ TEST_F(EditorWindow, F6RunsTheProbeBesideTheEditorElseThePackagesOwn) {
     EXPECT_EQ(fake_editor.files.count(folder + "/brocks7.txt"), 1u);
     EXPECT_TRUE(panel_says("Measuring"));
 
-    // Its verdict comes into the panel once it ends, and the folder goes.
+    // Its verdict covers the board once it ends, and the folder goes.
     fake_editor.files[child.output_path] = TABLE + FAILING;
     fake_editor.child_status[1001] = 1;
     frame();
     EXPECT_TRUE(panel_says("Depth: FAIL")) << panel_text();
     EXPECT_TRUE(panel_says("13.00%")) << panel_text();
+    EXPECT_TRUE(panel_says("the breaker clears it")) << panel_text();
     EXPECT_EQ(fake_editor.scratch_removed.back(), folder);
     EXPECT_EQ(fake_editor.files.count(folder + "/stage07.txt"), 0u);
+    // Esc puts it away (the panel keeps its first line); F6 on the same
+    // board shows it again without measuring again.
+    press(KeyBack);
+    EXPECT_FALSE(panel_says("13.00%"));
+    EXPECT_TRUE(panel_says("Depth: FAIL"));
+    press(KeyDepth);
+    EXPECT_TRUE(panel_says("13.00%"));
+    EXPECT_EQ(fake_editor.children.size(), 1u);
+    press(KeyBack);
+    paint_cell(2, 2);
+    press(KeyDepth); // another board: measured again
+    EXPECT_EQ(fake_editor.children.size(), 2u);
 }
 
 // Closing while the probe runs stops it and removes its folder.

@@ -1,7 +1,10 @@
 #include "fake_editor_platform.h"
 
+#include <cerrno>
+
 #include "fake_platform.h"
 #include "platform/platform_editor.h"
+#include "platform/platform_packs.h"
 #include "platform/platform_tools.h"
 
 FakeEditorPlatform fake_editor;
@@ -51,9 +54,24 @@ void platform_remove_scratch_folder(const std::string& folder) {
 std::string platform_program_folder() {
     return "/program";
 }
-int platform_program_exists(const std::string& path) {
-    for (const std::string& p : fake_editor.programs)
-        if (p == path) return 1;
+// Beside the editor ("/program"), else among the installed helpers.
+std::string platform_helper_program(const char* name) {
+    for (const char* folder : {"/program/", "/installed/lib/brickwalk/"})
+        for (const std::string& program : fake_editor.programs)
+            if (program == folder + std::string(name)) return program;
+    return "";
+}
+
+// A pack's files are on the headless record's disk, where its reads
+// (headless_packs.cpp) find them.
+int platform_write_pack_file(const std::string& folder, const std::string& name,
+                             const std::string& bytes) {
+    if (fake_editor.fail_writes) return ENOSPC;
+    fake_editor.writes++;
+    fake.files[folder + "/" + name] = bytes;
+    return 0;
+}
+int platform_make_folders(const std::string&) {
     return 0;
 }
 
@@ -120,7 +138,9 @@ void platform_keep_window_open() {
 // starts; the test says when it ends by setting its status.
 int platform_start_child(const std::string& program, const std::vector<std::string>& args,
                          const std::string& output_path) {
-    if (!platform_program_exists(program)) return -1;
+    bool known = false;
+    for (const std::string& p : fake_editor.programs) known = known || p == program;
+    if (!known) return -1;
     fake_editor.children.push_back({program, args, output_path});
     return static_cast<int>(fake_editor.children.size()) + 1000;
 }

@@ -94,14 +94,6 @@ std::string platform_program_folder() {
     return executable_folder();
 }
 
-int platform_program_exists(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                   access(path.c_str(), X_OK) == 0
-               ? 1
-               : 0;
-}
-
 // --- child processes ---
 
 int platform_start_child(const std::string& program, const std::vector<std::string>& args,
