@@ -169,12 +169,12 @@ soak-sanitize: test-sanitize
 soak: build
 	./$(BUILD)/soak $(SOAK_FRAMES) $(SOAK_SEED)
 
-# The five libFuzzer targets side by side for FUZZ_SECONDS each, clang with
+# The six libFuzzer targets side by side for FUZZ_SECONDS each, clang with
 # ASan and UBSan.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRICKWALK_SANITIZE=ON -DBRICKWALK_FUZZ=ON -DBRICKWALK_TESTS=ON -DBRICKWALK_WERROR=$(WERROR)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_pack fuzz_music fuzz_image
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_stage fuzz_save fuzz_pack fuzz_music fuzz_image fuzz_editor
 	bash tools/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # ---- the browser build: web, serve-web, web-test, web-bench ----

@@ -7,8 +7,10 @@
 #   and changelog under share/doc.
 include(GNUInstallDirs)
 
-# The desktop entry, the metainfo and the icon are all named after this id.
+# The desktop entry, the metainfo and the icon are all named after this id;
+# the editor's desktop entry and window class after the second.
 set(BRICKWALK_APP_ID org.brickwalk.brickwalk)
+set(BRICKWALK_EDITOR_ID org.brickwalk.brickwalk_edit)
 set(BRICKWALK_DIST ${CMAKE_SOURCE_DIR}/dist)
 
 # The installed data folder and the pack tool's helpers, as the man pages
@@ -28,10 +30,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/date/
 
 # The menu starts the program by its full path: /usr/games, where the Debian
 # package puts it, is not on every session's PATH.
-configure_file(${BRICKWALK_DIST}/${BRICKWALK_APP_ID}.desktop.in
-               ${CMAKE_BINARY_DIR}/${BRICKWALK_APP_ID}.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/${BRICKWALK_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The stage editor has an entry of its own, which opens the same files.
+foreach(entry ${BRICKWALK_APP_ID} ${BRICKWALK_EDITOR_ID})
+  configure_file(${BRICKWALK_DIST}/${entry}.desktop.in ${CMAKE_BINARY_DIR}/${entry}.desktop @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${entry}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()
 install(FILES ${BRICKWALK_DIST}/${BRICKWALK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # pack.txt and brocksN.txt as types of their own, which the desktop entry

@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <vector>
 
+// As the editor's desktop entry names it (dist/org.brickwalk.brickwalk_edit.desktop.in).
+static const char* const EDITOR_WINDOW_CLASS = "org.brickwalk.brickwalk_edit";
+
 static const ProgramHelp EDITOR_HELP = {
     "brickwalk-edit",
-    "[--help] [--version] [--] STAGE_FILE",
+    "[--help] [--version] [--] STAGE_FILE|PACK",
     "The stage editor of Brickwalk, in a window like the game's.\n"
     "STAGE_FILE is a stage file of the game (date/stages/brocksN.txt) or a\n"
     "stage source (tools/stages/src/stageNN.txt); a file that is not there\n"
-    "starts as an empty board. F1 in the window lists the keys; see also\n"
+    "starts as an empty board. PACK is a stage pack's folder or its pack.txt,\n"
+    "opened at its first stage. F1 in the window lists the keys; see also\n"
     "brickwalk-edit(6).\n"
     "\n"
     "  --help     print this help and exit\n"
@@ -27,10 +31,11 @@ int main(int argc, char** argv) {
     std::vector<const char*> operands;
     int status = read_command_line(argc, argv, EDITOR_HELP, &operands);
     if (status != KEEP_RUNNING) return status;
-    if (operands.size() != 1) return refuse_command_line(EDITOR_HELP, "takes one stage file");
+    if (operands.size() != 1) return refuse_command_line(EDITOR_HELP, "takes one stage file or pack");
     const char* file = operands[0];
     static Editor editor; // the saved record inside is large
     game_state_init();
+    platform_editor_window_class(EDITOR_WINDOW_CLASS);
     if (platform_start() == -1) {
         std::fprintf(stderr, "%s: the window could not open\n", EDITOR_HELP.name);
         return 1;

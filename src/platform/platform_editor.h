@@ -23,6 +23,11 @@ void platform_remove_scratch_folder(const std::string& folder);
 // The folder holding the running program ("" when unknown).
 std::string platform_program_folder();
 
+// --- the window ---
+// The window class the editor's window gets (its desktop entry's
+// StartupWMClass), in place of the game's; call before platform_start.
+void platform_editor_window_class(const char* window_class);
+
 // --- editor input ---
 enum EditorKey : int32_t {
     KeyNone = 0,

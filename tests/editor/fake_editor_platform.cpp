@@ -75,6 +75,7 @@ int platform_make_folders(const std::string&) {
     return 0;
 }
 
+void platform_editor_window_class(const char*) {}
 void platform_editor_input_start() {}
 
 int32_t platform_next_editor_key() {

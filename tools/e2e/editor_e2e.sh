@@ -67,9 +67,9 @@ start_editor() {
         sleep 0.1
     done
     [ -n "$WID" ] || { fail "no 600x400 editor window"; return 1; }
-    # The game's desktop class and icon, as the game's window has them.
-    xprop -id "$WID" WM_CLASS 2>/dev/null | grep -qF '"org.brickwalk.brickwalk"' ||
-        fail "the editor's window class is not org.brickwalk.brickwalk"
+    # The class its own desktop entry names, and the game's icon.
+    xprop -id "$WID" WM_CLASS 2>/dev/null | grep -qF '"org.brickwalk.brickwalk_edit"' ||
+        fail "the editor's window class is not org.brickwalk.brickwalk_edit"
     xprop -id "$WID" _NET_WM_ICON 2>/dev/null | grep -q "^_NET_WM_ICON(CARDINAL)" ||
         fail "the editor's window has no icon (_NET_WM_ICON)"
     timeout 5 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets for a bounded time, side by side, from the seed
 # corpus in tools/fuzz/corpus, then feeds each a few 10 MB inputs made here:
-# the stage, save and pack.txt readers, the music check and the image size
-# check.
+# the stage, save and pack.txt readers, the music check, the image size
+# check and the editor's round trip of stage files and sources.
 #
 #   run_fuzz.sh BUILD_DIR SECONDS
 #
@@ -17,10 +17,11 @@ mkdir -p "$BUILD/fuzz-artifacts" "$BUILD/fuzz-big"
 status=0
 pids=()
 declare -A failed_targets=()
-TARGETS=(stage save pack music image)
+TARGETS=(stage save pack music image editor)
 # The longest input each target is given: the game's tune is 4.2 KB; a
-# pack.txt reads to 4 KB, and a little past it must be refused.
-declare -A max_len=([stage]=4096 [save]=4096 [pack]=4200 [music]=8192 [image]=4096)
+# pack.txt reads to 4 KB, and a little past it must be refused; a stage
+# source is under 1 KB.
+declare -A max_len=([stage]=4096 [save]=4096 [pack]=4200 [music]=8192 [image]=4096 [editor]=4096)
 
 # Big inputs: the readers must take them in their stride, and fast.
 big="$BUILD/fuzz-big"

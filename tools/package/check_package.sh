@@ -8,8 +8,9 @@
 #   libraries dpkg-shlibdeps found;
 # - the file list is exactly the programs (the game, the editor, the pack
 #   tool and its two helpers), the data folder of SOURCE_DIR (byte for byte,
-#   without a save file), the desktop entry, the MIME types, the icons, the
-#   metainfo, the man pages and the copyright and changelog;
+#   without a save file), the desktop entries (the game's and the
+#   editor's), the MIME types, the icons, the metainfo, the man pages and
+#   the copyright and changelog;
 # - the pack tool, run from the unpacked root, verifies SOURCE_DIR's sample
 #   pack with the helpers unpacked beside it;
 # - the program is a stripped executable that looks for its data where the
@@ -39,6 +40,7 @@ fail() {
 }
 
 APP_ID=org.brickwalk.brickwalk
+EDITOR_ID=org.brickwalk.brickwalk_edit # the stage editor's desktop entry
 BIN=usr/games/brickwalk
 HELPERS=usr/lib/brickwalk
 DATA=usr/share/brickwalk/date
@@ -68,6 +70,7 @@ expected=$(
         echo "$MIME"
         (cd "$SOURCE_DIR/date" && find . -type f ! -name 'save.dat*' | sed "s|^\./|$DATA/|")
         echo "usr/share/applications/$APP_ID.desktop"
+        echo "usr/share/applications/$EDITOR_ID.desktop"
         echo "usr/share/metainfo/$APP_ID.metainfo.xml"
         echo "usr/share/icons/hicolor/48x48/apps/$APP_ID.png"
         echo "usr/share/icons/hicolor/256x256/apps/$APP_ID.png"
@@ -131,31 +134,33 @@ if [ -x "$ROOT/$BIN-pack" ]; then
     fi
 fi
 
-# ---- desktop entry and icons ----
-desktop="$ROOT/usr/share/applications/$APP_ID.desktop"
-if [ -f "$desktop" ]; then
-    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-    [ -z "$out" ] || echo "desktop-file-validate: $out"
-    exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-    grep -q '^Exec=[^ ]* %f$' "$desktop" || fail "the menu does not hand the program a file (%f)"
-    for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
-        grep -q "<mime-type type=\"$type\">" "$ROOT/$MIME" 2>/dev/null ||
-            fail "the desktop entry opens $type, which $MIME does not define"
-    done
-    case "$exec_path" in
-    /*) [ -x "$ROOT$exec_path" ] || fail "the menu starts $exec_path, which the package does not hold" ;;
-    *) fail "the menu starts '$exec_path' through PATH, not by its installed path" ;;
-    esac
-    icon=$(sed -n 's/^Icon=//p' "$desktop")
-    for size in 48 256; do
-        png="$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
-        if [ ! -f "$png" ]; then
-            fail "no ${size}x${size} icon named '$icon'"
-        elif [ "$(identify -format '%wx%h' "$png")" != "${size}x${size}" ]; then
-            fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$png")"
-        fi
-    done
-fi
+# ---- desktop entries (the game's and the editor's) and icons ----
+for entry in "$APP_ID" "$EDITOR_ID"; do
+    desktop="$ROOT/usr/share/applications/$entry.desktop"
+    if [ -f "$desktop" ]; then
+        out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate $entry: $out"
+        [ -z "$out" ] || echo "desktop-file-validate: $out"
+        exec_path=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+        grep -q '^Exec=[^ ]* %f$' "$desktop" || fail "$entry: the menu does not hand the program a file (%f)"
+        for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
+            grep -q "<mime-type type=\"$type\">" "$ROOT/$MIME" 2>/dev/null ||
+                fail "$entry opens $type, which $MIME does not define"
+        done
+        case "$exec_path" in
+        /*) [ -x "$ROOT$exec_path" ] || fail "the menu starts $exec_path, which the package does not hold" ;;
+        *) fail "the menu starts '$exec_path' through PATH, not by its installed path" ;;
+        esac
+        icon=$(sed -n 's/^Icon=//p' "$desktop")
+        for size in 48 256; do
+            png="$ROOT/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+            if [ ! -f "$png" ]; then
+                fail "no ${size}x${size} icon named '$icon'"
+            elif [ "$(identify -format '%wx%h' "$png")" != "${size}x${size}" ]; then
+                fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$png")"
+            fi
+        done
+    fi
+done
 
 # ---- MIME types ----
 # shared-mime-info takes the package's file: its cache names pack.txt and the

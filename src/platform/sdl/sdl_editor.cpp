@@ -4,8 +4,17 @@
 #include "platform/platform_editor.h"
 #include "platform/sdl/sdl_internal.h"
 
+#include <cstdlib>
 #include <deque>
 #include <string>
+
+// --- the window ---
+
+// The game's start names its class only where none is set (sdl_start.cpp).
+void platform_editor_window_class(const char* window_class) {
+    setenv("SDL_VIDEO_X11_WMCLASS", window_class, 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", window_class, 1);
+}
 
 // --- editor input ---
 
