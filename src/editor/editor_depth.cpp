@@ -108,12 +108,14 @@ void start_depth_probe(Editor* editor) {
     }
     std::string folder = platform_make_scratch_folder();
     int number = editor->test.stage_number;
-    // The probe reads a source and its stage file; both come from the board.
+    // The probe reads a source and its stage file; both come from the board,
+    // the source with the document's own needs, idea and solution if it has them.
     StageDocument copy = editor->doc;
     copy.path = folder + "/" + stage_source_name(number);
+    std::string source =
+        copy.format == StageFormat::StageSource ? document_bytes(&copy) : board_source_text(&copy);
     std::string file_path = folder + "/" + stage_file_name(number);
-    bool ok = !folder.empty() &&
-              platform_write_host_file(copy.path.c_str(), board_source_text(&copy)) == 0 &&
+    bool ok = !folder.empty() && platform_write_host_file(copy.path.c_str(), source) == 0 &&
               platform_write_host_file(file_path.c_str(), stage_file_text(editor->doc.cells)) == 0;
     if (ok)
         editor->probe_child =

@@ -21,7 +21,7 @@ constexpr int32_t PALETTE_PITCH = 24; // a cell and a gap
 constexpr int32_t PALETTE_COLUMNS = 8;
 constexpr int32_t TEXT_X = BOARD_PIXELS + 8;
 constexpr int32_t LINE_PIXELS = 18;
-constexpr int32_t PANEL_PIXELS = 200;                          // the panel picture's width
+constexpr int32_t PANEL_PIXELS = 200;                          // the panel's width
 constexpr int32_t WINDOW_PIXELS = BOARD_PIXELS + PANEL_PIXELS; // across
 constexpr size_t PANEL_LINE_CHARACTERS = 22;                   // what fits the panel's width
 constexpr size_t WINDOW_LINE_CHARACTERS = 70;                  // what fits the window's width
@@ -62,6 +62,20 @@ uint32_t red() {
 }
 uint32_t blue() {
     return platform_make_colour(0, 0, 160);
+}
+// On the night sky the lists are drawn over.
+uint32_t white() {
+    return platform_make_colour(255, 255, 255);
+}
+uint32_t yellow() {
+    return platform_make_colour(255, 230, 120);
+}
+
+// The play screen's sky, as far across as `width`: the lists are drawn on it.
+void draw_sky(int32_t width) {
+    platform_draw_image(0, 0, game.img_background1, DRAW_OPAQUE);
+    if (width > BOARD_PIXELS)
+        platform_draw_image(width - BOARD_PIXELS, 0, game.img_background1, DRAW_OPAQUE);
 }
 
 int32_t palette_top_y() {
@@ -223,26 +237,25 @@ void draw_editing(Editor* editor) {
 
 // The whole verdict, over the board: each field on lines of its own.
 void draw_verdict(const Editor* editor) {
-    for (int32_t x = 0; x < BOARD_PIXELS; x += PANEL_PIXELS)
-        platform_draw_image(x, 0, game.img_status_panel, DRAW_OPAQUE);
+    draw_sky(BOARD_PIXELS);
     int32_t y = PALETTE_Y;
     for (size_t i = 0; i < editor->probe_lines.size(); i++)
         for (const std::string& line :
              wrapped_lines(editor->probe_lines[i], BOARD_LINE_CHARACTERS, NOTE_LINES)) {
-            platform_draw_text(PALETTE_Y, y, i == 0 ? blue() : black(), "%s", line.c_str());
+            platform_draw_text(PALETTE_Y, y, i == 0 ? yellow() : white(), "%s", line.c_str());
             y += LINE_PIXELS;
         }
     y += LINE_PIXELS / 2;
-    platform_draw_text(PALETTE_Y, y, black(), "Esc, F6 or a click: back to the board");
+    platform_draw_text(PALETTE_Y, y, yellow(), "Esc, F6 or a click: back to the board");
 }
 
 void draw_key_list() {
-    for (int32_t x = 0; x < WINDOW_PIXELS; x += PANEL_PIXELS)
-        platform_draw_image(x, 0, game.img_status_panel, DRAW_OPAQUE);
+    draw_sky(WINDOW_PIXELS);
     int32_t y = PALETTE_Y;
     for (const char* line : KEY_LIST) {
         for (const std::string& part : wrapped_lines(line, WINDOW_LINE_CHARACTERS, FIELD_LINES)) {
-            platform_draw_text(PALETTE_Y, y, black(), "%s", part.c_str());
+            platform_draw_text(PALETTE_Y, y, y == PALETTE_Y ? yellow() : white(), "%s",
+                               part.c_str());
             y += LINE_PIXELS;
         }
         if (!*line) y += LINE_PIXELS / 2; // a blank line is half a line

@@ -9,7 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
+
+std::string read_repo_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 // What the probe prints for one stage before its verdict: the table.
 const std::string TABLE =
@@ -103,7 +113,7 @@ TEST(ProbeVerdict, ThePanelShowsTheWholeVerdict) {
 // in the package's private folder when installed): F6 runs whichever the
 // platform finds, on the board as this stage's source and file.
 TEST_F(EditorWindow, F6RunsTheProbeOnTheBoardAndShowsItsVerdict) {
-    fake_editor.files["/work/stage07.txt"] = "name: seven\nboard:\n";
+    fake_editor.files["/work/stage07.txt"] = read_repo_file("tools/stages/src/stage07.txt");
     start("/work/stage07.txt");
     press(KeyDepth);
     EXPECT_TRUE(panel_says("needs probe_stages")) << panel_text();
@@ -120,8 +130,10 @@ TEST_F(EditorWindow, F6RunsTheProbeOnTheBoardAndShowsItsVerdict) {
     EXPECT_EQ(child.args.front(), "7");
     EXPECT_EQ(child.args.back(), "--verdict");
     const std::string folder = fake_editor.scratch_made.back();
-    EXPECT_EQ(fake_editor.files.count(folder + "/stage07.txt"), 1u);
     EXPECT_EQ(fake_editor.files.count(folder + "/brocks7.txt"), 1u);
+    // The source keeps what the probe judges besides the board.
+    EXPECT_NE(fake_editor.files[folder + "/stage07.txt"].find("needs: Spring"), std::string::npos);
+    EXPECT_NE(fake_editor.files[folder + "/stage07.txt"].find("click 40 5 13"), std::string::npos);
     EXPECT_TRUE(panel_says("Measuring"));
 
     // Its verdict covers the board once it ends, and the folder goes.
