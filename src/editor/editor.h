@@ -209,6 +209,9 @@ int pack_stage_after(const Editor* editor, int step, std::string* why);
 bool save_pack_stage(Editor* editor, std::string* why);
 
 // --- editor_session.cpp: files, questions and closing ---
+// Whether `path` may be opened at all, before any window: false with `why`
+// for a file named for a stage the game does not have.
+bool editor_can_open(const std::string& path, std::string* why);
 // Opens the file and readies the window's state (after platform_start);
 // false with the reason in `why` when it cannot be the edited stage.
 bool editor_start(Editor* editor, const std::string& path, std::string* why);

@@ -109,7 +109,7 @@ void keep_solution(Editor* editor) {
         editor->doc.solution = text;
         editor->doc.solution_changed = true;
         std::string why;
-        if (document_save(&editor->doc, &why) == 0)
+        if (save_document(editor, &why))
             say(editor, "Solution kept (" + what + ") and saved in " + base_name(editor->doc.path));
         else
             say_problem(editor, "Solution kept, but " + editor->doc.path + " could not be saved: " +

@@ -31,8 +31,14 @@ int main(int argc, char** argv) {
     std::vector<const char*> operands;
     int status = read_command_line(argc, argv, EDITOR_HELP, &operands);
     if (status != KEEP_RUNNING) return status;
-    if (operands.size() != 1) return refuse_command_line(EDITOR_HELP, "takes one stage file or pack");
+    if (operands.size() != 1)
+        return refuse_command_line(EDITOR_HELP, "takes one stage file or pack");
     const char* file = operands[0];
+    std::string why;
+    if (!editor_can_open(file, &why)) {
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", EDITOR_HELP.name, file, why.c_str());
+        return 1;
+    }
     static Editor editor; // the saved record inside is large
     game_state_init();
     platform_editor_window_class(EDITOR_WINDOW_CLASS);
@@ -42,7 +48,6 @@ int main(int argc, char** argv) {
     }
     platform_editor_input_start();
     load_assets();
-    std::string why;
     if (!editor_start(&editor, file, &why)) {
         platform_end();
         std::fprintf(stderr, "%s: cannot open %s: %s\n", EDITOR_HELP.name, file, why.c_str());

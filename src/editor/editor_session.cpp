@@ -146,6 +146,12 @@ void say_problem(Editor* editor, const std::string& text) {
     editor->note = PanelNote{text, true, false};
 }
 
+bool editor_can_open(const std::string& path, std::string* why) {
+    std::string folder;
+    *why = path_names_pack(path, &folder) ? "" : stage_number_problem(path);
+    return why->empty();
+}
+
 bool editor_start(Editor* editor, const std::string& path, std::string* why) {
     if (!open_path(editor, path, why)) return false;
     play_test_keep_fresh_state(&editor->test);

@@ -11,9 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 const std::string PACK = "/packs/mine";
+
+std::string read_repo_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 struct PackInEditor : EditorWindow {
     void SetUp() override {
@@ -107,6 +117,33 @@ TEST_F(PackInEditor, MovingOnFromUnsavedWorkAsksFirst) {
     press(KeyAnswerDiscard);
     EXPECT_EQ(editor->pack_stage, 1);
     EXPECT_EQ(pack_file("src/stage02.txt").find('#'), std::string::npos);
+}
+
+// K in a pack keeps the solution in the stage's source and saves the stage
+// whole: its stage file too, and pack.txt's count for a new stage.
+TEST_F(PackInEditor, KKeepsTheSolutionInThePacksSourceAndSavesTheStage) {
+    fake.files[PACK + "/pack.txt"] = "name: Mine\nstages: 0\n";
+    fake.files[PACK + "/src/stage01.txt"] = read_repo_file("tools/stages/src/stage01.txt");
+    fake.files.erase(PACK + "/stages/brocks1.txt");
+    start(PACK);
+    ASSERT_EQ(editor->pack_stage, 1);
+    press(KeyPlayTest);
+    for (int f = 1; f < 600 && editor->mode == EditorMode::PlayTesting; f++) {
+        bool held = f >= 30 && f < 33;
+        point_at(held ? 9 * CELL_PIXELS + 10 : BOARD_PIXELS + 50, held ? 10 * CELL_PIXELS + 10 : 10,
+                 held ? MOUSE_LEFT : 0);
+        frame();
+    }
+    ASSERT_EQ(editor->mode, EditorMode::Cleared);
+    press(KeyKeep);
+    EXPECT_TRUE(panel_says("Solution kept")) << panel_text();
+    EXPECT_NE(pack_file("src/stage01.txt").find("click 30 9 10 hold 3"), std::string::npos);
+    StageSource source;
+    std::string error;
+    ASSERT_TRUE(parse_stage_source(pack_file("src/stage01.txt"), "stage01.txt", source, error));
+    EXPECT_EQ(pack_file("stages/brocks1.txt"), stage_file_text(source.cells));
+    EXPECT_EQ(pack_file("pack.txt"), "name: Mine\nstages: 1\n");
+    EXPECT_FALSE(document_unsaved(&editor->doc));
 }
 
 TEST_F(PackInEditor, WithoutAPackThePageKeysSaySo) {
