@@ -127,6 +127,8 @@ void update_title(const Editor* editor) {
         title += " [play-test " + std::to_string(editor->test.misses + 1) + "]";
     if (editor->mode == EditorMode::Cleared) title += " [cleared]";
     if (editor->waiting != Waiting::None) title += " [question]";
+    if (editor->verdict_shown && !editor->probe_lines.empty())
+        title += " [" + editor->probe_lines.front() + "]";
     platform_set_title(title.c_str());
 }
 

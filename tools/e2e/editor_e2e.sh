@@ -24,6 +24,9 @@
 #             play-tested and kept with K (saved into the pack), verified by
 #             the pack tool, and played with `brickwalk PACK` to its clear,
 #             its save under the pack's key and the game's own save untouched
+#   installed the build installed into a scratch prefix: the installed
+#             editor's F6 runs the probe from <prefix>/lib/brickwalk and shows
+#             stage 7's verdict (a pass)
 #
 # The editor's output and the work files of a failing run stay in ARTIFACT_DIR.
 set -u
@@ -511,7 +514,32 @@ scenario_pack() {
     play_pack "$pack"
 }
 
-SCENARIOS=(edit play question saveas signal deafprobe stage21 pack)
+# ---- installed: F6 finds the probe among the installed helpers ----
+scenario_installed() {
+    local prefix="$WORK/prefix" build
+    build=$(dirname "$EDITOR")
+    if ! cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1; then
+        fail "cmake --install failed: $(tail -n 3 "$WORK/install.log")"
+        return
+    fi
+    [ -x "$prefix/lib/brickwalk/probe_stages" ] || { fail "no probe among the installed helpers"; return; }
+    [ ! -e "$prefix/bin/probe_stages" ] || fail "the probe is installed on the PATH"
+    cp "$SOURCE_DIR/tools/stages/src/stage07.txt" "$WORK/stage07.txt"
+    start_editor "$WORK/stage07.txt" "$prefix/bin/brickwalk-edit" || return
+    key F6
+    # A loaded machine takes a while over 400 random attempts and the search.
+    if wait_title "[Depth: " 300; then
+        case "$TITLE" in
+        *"[Depth: pass]"*) echo "installed: F6 ran $prefix/lib/brickwalk/probe_stages: $TITLE" ;;
+        *) fail "stage 7's verdict from the installed probe is not a pass: $TITLE" ;;
+        esac
+    else
+        fail "no verdict from the installed editor's F6 (title: $TITLE)"
+    fi
+    close_editor
+}
+
+SCENARIOS=(edit play question saveas signal deafprobe stage21 pack installed)
 [ -n "${EDITOR_SCENARIOS:-}" ] && read -r -a SCENARIOS <<<"$EDITOR_SCENARIOS"
 mkdir -p "$WORK/files" "$WORK/src" "$WORK/check"
 for scenario in "${SCENARIOS[@]}"; do
