@@ -27,14 +27,15 @@ std::string trimmed(const std::string& line) {
     return line.substr(a, line.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-// Each line's text, its "\n" or "\r\n" taken off.
+// Each line's text, its "\n" or "\r\n" taken off; a last line without
+// one loses a "\r" too, as a save that ends it makes it a "\r\n".
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r' && end < text.size()) line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
         start = end + 1;
     }
