@@ -208,6 +208,7 @@ void editor_close_asked(Editor* editor, bool by_window) {
     }
     editor->waiting = Waiting::Close;
     editor->typing = PathPurpose::None;
+    platform_editor_typing(0);
     editor->help = false;
 }
 

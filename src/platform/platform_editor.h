@@ -20,8 +20,6 @@ int platform_write_host_file(const char* path, const std::string& bytes,
 // A fresh private folder for scratch files, "" on failure; and its removal.
 std::string platform_make_scratch_folder();
 void platform_remove_scratch_folder(const std::string& folder);
-// The folder holding the running program ("" when unknown).
-std::string platform_program_folder();
 
 // --- the window ---
 // The window class the editor's window gets (its desktop entry's

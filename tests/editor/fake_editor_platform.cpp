@@ -51,9 +51,6 @@ void platform_remove_scratch_folder(const std::string& folder) {
     for (auto file = fake_editor.files.begin(); file != fake_editor.files.end();)
         file = file->first.rfind(folder + "/", 0) == 0 ? fake_editor.files.erase(file) : ++file;
 }
-std::string platform_program_folder() {
-    return "/program";
-}
 // Beside the editor ("/program"), else among the installed helpers.
 std::string platform_helper_program(const char* name) {
     for (const char* folder : {"/program/", "/installed/lib/brickwalk/"})

@@ -1,5 +1,5 @@
 // The stage editor's extras on the host: files at the user's own paths, a
-// scratch folder, the program's folder, and the depth probe's child process.
+// scratch folder and the depth probe's child process.
 #include "platform/host/host.h"
 #include "platform/platform_editor.h"
 
@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -90,9 +89,6 @@ void platform_remove_scratch_folder(const std::string& folder) {
     std::filesystem::remove_all(folder, ignored);
 }
 
-std::string platform_program_folder() {
-    return executable_folder();
-}
 
 // --- child processes ---
 
