@@ -53,6 +53,36 @@ std::string save_target(const std::string& path, std::string* why) {
     return target;
 }
 
+constexpr const char* SCRATCH_PREFIX = "brickwalk-edit.";
+
+// The process that made a scratch folder of ours, from its name; 0 for a
+// name that is not one.
+pid_t scratch_owner(const std::string& name) {
+    std::string prefix = SCRATCH_PREFIX;
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t dot = name.find('.', prefix.size());
+    if (dot == std::string::npos || dot == prefix.size()) return 0;
+    pid_t pid = 0;
+    for (size_t i = prefix.size(); i < dot; i++) {
+        if (name[i] < '0' || name[i] > '9' || pid > 99999999) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+// Folders of ours in `base` whose editor is gone; only our own user's.
+void remove_stale_scratch_folders(const std::string& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        pid_t owner = scratch_owner(entry.path().filename().string());
+        struct stat info;
+        if (owner <= 0 || lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != getuid())
+            continue;
+        if (kill(owner, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
 } // namespace
 
 // --- files at host paths ---
@@ -76,9 +106,14 @@ int platform_write_host_file(const char* path, const std::string& bytes, std::st
     return error == 0 ? 0 : -1;
 }
 
+// The scratch folders are "brickwalk-edit.PID.XXXXXX" under TMPDIR: an
+// editor killed outright (no close to clean up) leaves one behind, which the
+// next editor to make one removes, its PID being no process any more.
 std::string platform_make_scratch_folder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/brickwalk-edit.XXXXXX";
+    std::string folder = base && *base ? base : "/tmp";
+    remove_stale_scratch_folders(folder);
+    std::string pattern = folder + "/" + SCRATCH_PREFIX + std::to_string(getpid()) + ".XXXXXX";
     if (!mkdtemp(pattern.data())) return "";
     return pattern;
 }
@@ -88,7 +123,6 @@ void platform_remove_scratch_folder(const std::string& folder) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
-
 
 // --- child processes ---
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -114,6 +115,37 @@ TEST(EditorHostChildren, StoppingAChildThatIgnoresTermEndsItAnyway) {
     std::printf("a child ignoring TERM stopped in %.2f s\n", seconds);
     // Reaped: its id is no child of ours any more.
     EXPECT_EQ(platform_child_done(child, &status), -1);
+}
+
+// An editor killed outright cannot clean up; the next one to make a scratch
+// folder removes what a gone editor left, and nothing else.
+TEST(EditorHostChildren, AScratchFolderOfAGoneEditorIsRemovedByTheNext) {
+    WorkingFolder folder;
+    const char* kept_tmpdir = std::getenv("TMPDIR");
+    std::string before = kept_tmpdir ? kept_tmpdir : "";
+    setenv("TMPDIR", folder.path.c_str(), 1);
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = "brickwalk-edit." + std::to_string(gone) + ".abc123";
+    const std::string alive = "brickwalk-edit." + std::to_string(getppid()) + ".def456";
+    for (const std::string& name :
+         {stale, alive, std::string("brickwalk-edit.x.1"), std::string("brickwalk-edit-other")}) {
+        fs::create_directories(name + "/sub");
+        write_file(name + "/sub/probe.txt", "verdict: pass\n");
+    }
+    std::string made = platform_make_scratch_folder();
+    if (kept_tmpdir)
+        setenv("TMPDIR", before.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_NE(made, "");
+    EXPECT_NE(made.find("/brickwalk-edit." + std::to_string(getpid()) + "."), std::string::npos);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive + "/sub/probe.txt"));
+    EXPECT_TRUE(fs::exists("brickwalk-edit.x.1"));
+    EXPECT_TRUE(fs::exists("brickwalk-edit-other"));
+    platform_remove_scratch_folder(made);
 }
 
 TEST(EditorHostChildren, TheScratchFolderGoesWithEverythingInIt) {
