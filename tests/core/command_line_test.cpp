@@ -76,3 +76,39 @@ TEST(CommandLine, ARefusalSaysWhyThenTheUsage) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("prog: takes one file\nUsage: prog [--help] FILE\n", 0), 0u) << err;
 }
+
+TEST(CommandLine, AProgramsOwnOptionsTakeTheirWordOrStandAlone) {
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        std::string name;  // what --name took
+        bool quiet;        // whether --quiet was given
+        const char* error; // on stderr; "" for nothing
+    } cases[] = {
+        {{"new", "--name", "Snow Rooms", "p"}, KEEP_RUNNING, "Snow Rooms", false, ""},
+        {{"--quiet", "p", "--name", "--"}, KEEP_RUNNING, "--", true, ""}, // a word, not an option
+        {{"p", "--name"}, 2, "", false, "prog: option '--name' needs a word after it\n"},
+        {{"p", "--loud"}, 2, "", false, "prog: unknown option '--loud'\n"},
+        {{"p", "--quiet=yes"}, 2, "", false, "prog: unknown option '--quiet=yes'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        std::string name;
+        bool named = false, quiet = false;
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "prog");
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        std::vector<const char*> operands;
+        testing::internal::CaptureStderr();
+        int status = read_command_line(int(words.size()), argv.data(), help,
+                                       {{"--name", &named, &name}, {"--quiet", &quiet}}, &operands);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(named, !c.name.empty());
+        EXPECT_EQ(quiet, c.quiet);
+        EXPECT_EQ(err.rfind(c.error, 0), 0u) << err;
+        if (!*c.error) { EXPECT_EQ(err, ""); }
+    }
+}

@@ -453,12 +453,13 @@ scenario_pack() {
         return
     fi
     # The soft brick: column 9, row 9. On the game's own stage 1 a click there
-    # would place a block, and nothing would clear.
+    # would place a block, and nothing would clear. One quick click: a button
+    # held past 11 frames (a busy machine stretches a sleep) acts again and
+    # would place a block in the gap just broken.
     xdotool mousemove --window "$WID" 190 190
-    sleep 0.1
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
     xdotool mousemove --window "$WID" 500 390
     # The clear screen: no status panel, and its line "ステージクリア！！" at (200, 190).
     wait_for 15 cleared "[ \$(lit cleared $PANEL) -lt 200 ] && [ \$(lit cleared 200 188 420 212) -ge 40 ]" ||
