@@ -816,6 +816,9 @@ int search_only(const std::vector<StageSource>& stages, const Args& a) {
                      r.search);
         judge_search(stages[i], r);
         std::printf("stage %2d search: %s\n", stages[i].number, search_text(stages[i], r).c_str());
+        for (size_t k = 1; k < searched[i].solutions.size(); k++)
+            std::printf("        also found: %s\n",
+                        solution_text(searched[i].solutions[k]).c_str());
         if (!r.broken.empty()) std::printf("      FINDS: %s\n", joined(r.broken, "; ").c_str());
         shorter += !r.broken.empty();
     }
