@@ -682,12 +682,16 @@ SearchSettings search_settings(const StageSource& s, const Args& a) {
     settings.most_actions = a.full_search ? published : std::min(published - 1, QUICK_ROUNDS);
     settings.most_states = a.full_search ? FULL_STATES : QUICK_STATES;
     settings.most_frames = a.full_search ? FULL_FRAMES : QUICK_FRAMES;
-    settings.last_round_frames = a.full_search ? FULL_WAYS_FRAMES : QUICK_FRAMES;
     if (a.search_bound >= 0) settings.most_actions = a.search_bound;
     if (a.search_states > 0) settings.most_states = a.search_states;
-    settings.tell_rounds = a.search_only;
     if (a.search_frames > 0) settings.most_frames = a.search_frames;
     if (a.grid > 0) settings.grid = a.grid;
+    // Only the round of the published count is capped: it looks for other
+    // ways, the rounds below it prove.
+    settings.last_round_frames = settings.most_actions < published ? settings.most_frames
+                                 : a.full_search                   ? FULL_WAYS_FRAMES
+                                                                   : QUICK_FRAMES;
+    settings.tell_rounds = a.search_only;
     return settings;
 }
 
