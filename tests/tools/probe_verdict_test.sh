@@ -42,16 +42,16 @@ run_probe() {
     esac
 }
 
-# A stage that keeps every rule: stage 1 as committed.
-run_probe 1 "$root"
-[ "$(value verdict)" = pass ] || fail "stage 1: verdict '$(value verdict)'"
-solution_lines=$(sed -n '/^solution:/,$p' "$root/tools/stages/src/stage01.txt" | grep -cE '^(click|player|right) ')
+# A stage that keeps every rule: stage 10 as committed (its attempts end soon).
+run_probe 10 "$root"
+[ "$(value verdict)" = pass ] || fail "stage 10: verdict '$(value verdict)'"
+solution_lines=$(sed -n '/^solution:/,$p' "$root/tools/stages/src/stage10.txt" | grep -cE '^(click|player|right) ')
 [ "$(value actions)" = "$solution_lines" ] ||
-    fail "stage 1: actions '$(value actions)', the source has $solution_lines"
-[[ "$(value min_actions)" =~ ^(-|[0-9]+|\>=\ [0-9]+)$ ]] ||
-    fail "stage 1: min_actions '$(value min_actions)'"
-[ "$(value breaks)" = none ] || fail "stage 1: breaks '$(value breaks)'"
-[ "$(value needs)" = ok ] || fail "stage 1: needs '$(value needs)'"
+    fail "stage 10: actions '$(value actions)', the source has $solution_lines"
+# Its quick search runs every round below the published count in full.
+[ "$(value min_actions)" = "$(value actions)" ] || fail "stage 10: min_actions '$(value min_actions)'"
+[ "$(value breaks)" = none ] || fail "stage 10: breaks '$(value breaks)'"
+[ "$(value needs)" = ok ] || fail "stage 10: needs '$(value needs)'"
 
 # The shallow fixture: the breaker clears it and its Jewel decides nothing.
 files=$scratch/verdict_fixture_files

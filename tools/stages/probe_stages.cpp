@@ -11,11 +11,12 @@
 // move, and runs the verifier's checks.
 //
 //   probe_stages [N ...] [--attempts A] [--jobs J] [--sources DIR] [--files DIR] [--markdown]
-//                [--verdict] [--strict] [--search] [--search-bound N] [--search-states S]
-//                [--search-frames F]
-//                [--grid G]
+//                [--verdict] [--search] [--search-bound N] [--search-states S]
+//                [--search-frames F] [--grid G] [--search-only]
+//       --verdict: each stage's verdict block for the editor's depth meter, last
 //       --search: rounds up to the published count with room to spare (the
 //       default keeps to a few rounds below it, in a few million frames)
+//       --search-only: the search alone, its rounds told on stderr, for designing
 //   probe_stages --watch N PLAYER [ATTEMPT] [--every K]   one attempt, frame by frame
 //       PLAYER: random, flips, held, breaker, filler or a naive family name
 //       (bricks, walker, filler+flips, ...); ATTEMPT: the seed's index (0)
@@ -313,9 +314,6 @@ struct SearchReport {
 
 struct StageReport {
     std::vector<std::string> broken; // the rules it breaks
-    // What the search and the naive family find against it: reported, and a
-    // failure only with --strict until every stage has been remade to pass.
-    std::vector<std::string> open;
     std::string board_difference;
     Outcome solved, idle;
     bool snapshot_agrees = true;
@@ -499,10 +497,6 @@ void add_broken(StageReport& r, const std::string& rule) {
     r.broken.push_back(rule);
 }
 
-void add_open(StageReport& r, const std::string& rule) {
-    r.open.push_back(rule);
-}
-
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
@@ -514,13 +508,13 @@ void judge_search(const StageSource& s, StageReport& r) {
     if (!sr.ran) return;
     const SearchResult& res = sr.result;
     if (res.fewest >= 0 && res.fewest < static_cast<int>(s.solution.size()))
-        add_open(r, "the search clears it with " + std::to_string(res.fewest) +
-                        " actions: " + solution_text(res.solutions.front(), " | "));
+        add_broken(r, "the search clears it with " + std::to_string(res.fewest) +
+                          " actions: " + solution_text(res.solutions.front(), " | "));
     if (sr.unreplayed > 0)
-        add_open(r, std::to_string(sr.unreplayed) + " clear(s) of the search do not replay");
+        add_broken(r, std::to_string(sr.unreplayed) + " clear(s) of the search do not replay");
     for (const std::string& name : sr.left_out)
-        add_open(r, "a clear the search found does without " + name);
-    if (sr.without_lesson) add_open(r, "a clear the search found does without its lesson");
+        add_broken(r, "a clear the search found does without " + name);
+    if (sr.without_lesson) add_broken(r, "a clear the search found does without its lesson");
 }
 
 void judge(const StageSource& s, StageReport& r) {
@@ -544,21 +538,23 @@ void judge(const StageSource& s, StageReport& r) {
             add_broken(r, std::string(legend_by_code(ab.code)->name) + " decides nothing");
     if (s.number >= FIRST_TWIST_STAGE && static_cast<int>(s.solution.size()) < TWIST_MIN_ACTIONS)
         add_broken(r, "fewer than " + std::to_string(TWIST_MIN_ACTIONS) + " actions");
-    judge_search(s, r);
-    for (int p = 0; p < FAMILY_COUNT; p++) {
-        bool taught = r.family_clears[p] > 0 && (family_lessons(p) & lesson_taught(s.number));
-        if (r.family_clears[p] > 0 && !taught)
-            add_open(r, std::string("the naive ") + FAMILY_NAMES[p] + " clears it " +
-                            std::to_string(r.family_clears[p]) + " of " +
-                            std::to_string(r.family_attempts[p]));
+    if (s.number >= FIRST_PUZZLE_STAGE) {
+        if (r.random_clean >= MAX_RANDOM_CLEAN * r.random_attempts)
+            add_broken(r, "random clicking clears " + std::to_string(r.random_clean) + " of " +
+                              std::to_string(r.random_attempts));
+        for (int p = Flipper; p < PLAYER_COUNT; p++)
+            if (r.player_clears[p] > 0)
+                add_broken(r, std::string("the ") + PLAYER_NAMES[p] + " clears it");
     }
-    if (s.number < FIRST_PUZZLE_STAGE) return;
-    if (r.random_clean >= MAX_RANDOM_CLEAN * r.random_attempts)
-        add_broken(r, "random clicking clears " + std::to_string(r.random_clean) + " of " +
-                          std::to_string(r.random_attempts));
-    for (int p = Flipper; p < PLAYER_COUNT; p++)
-        if (r.player_clears[p] > 0)
-            add_broken(r, std::string("the ") + PLAYER_NAMES[p] + " clears it");
+    judge_search(s, r);
+    // A teaching stage may fall to a player whose clicks carry its lesson.
+    for (int p = 0; p < FAMILY_COUNT; p++) {
+        bool taught = family_lessons(p) & lesson_taught(s.number);
+        if (r.family_clears[p] > 0 && !taught)
+            add_broken(r, std::string("the naive ") + FAMILY_NAMES[p] + " clears it " +
+                              std::to_string(r.family_clears[p]) + " of " +
+                              std::to_string(r.family_attempts[p]));
+    }
 }
 
 std::string windows_text(const StageReport& r) {
@@ -645,11 +641,9 @@ bool every_need_decides(const StageSource& s, const StageReport& r) {
 }
 
 // The block the editor's depth meter reads: a `key: value` line each, in
-// this order, closed by `end`. What the search and the naive family find
-// counts against the stage here.
+// this order, closed by `end`.
 void print_verdict(const StageSource& s, const StageReport& r) {
-    std::vector<std::string> breaks = r.broken;
-    breaks.insert(breaks.end(), r.open.begin(), r.open.end());
+    const std::vector<std::string>& breaks = r.broken;
     const SearchResult& res = r.search.result;
     std::printf("verdict: %s\nactions: %zu\nmin_actions: %s\nshortest: %s\nwindows: %s\n"
                 "random: %s\nnaive: %s\nneeds: %s\nbreaks: %s\nend\n",
@@ -678,7 +672,6 @@ struct Args {
     long search_states = -1;  // states a step may hold, when asked for
     long search_frames = -1;  // frames a stage's search may play, when asked for
     int grid = -1;            // frames between action starts, when asked for
-    bool strict = false;      // the search's and the naive family's findings fail too
     bool verdict = false;     // each stage's verdict block for the editor, after the rest
     bool search_only = false; // only the search, each round told on stderr (for designing)
 };
@@ -689,12 +682,16 @@ SearchSettings search_settings(const StageSource& s, const Args& a) {
     settings.most_actions = a.full_search ? published : std::min(published - 1, QUICK_ROUNDS);
     settings.most_states = a.full_search ? FULL_STATES : QUICK_STATES;
     settings.most_frames = a.full_search ? FULL_FRAMES : QUICK_FRAMES;
-    settings.last_round_frames = a.full_search ? FULL_WAYS_FRAMES : QUICK_FRAMES;
     if (a.search_bound >= 0) settings.most_actions = a.search_bound;
     if (a.search_states > 0) settings.most_states = a.search_states;
-    settings.tell_rounds = a.search_only;
     if (a.search_frames > 0) settings.most_frames = a.search_frames;
     if (a.grid > 0) settings.grid = a.grid;
+    // Only the round of the published count is capped: it looks for other
+    // ways, the rounds below it prove.
+    settings.last_round_frames = settings.most_actions < published ? settings.most_frames
+                                 : a.full_search                   ? FULL_WAYS_FRAMES
+                                                                   : QUICK_FRAMES;
+    settings.tell_rounds = a.search_only;
     return settings;
 }
 
@@ -739,8 +736,6 @@ bool parse_args(int argc, char** argv, Args& a) {
             a.search_only = true;
         else if (arg == "--verdict")
             a.verdict = true;
-        else if (arg == "--strict")
-            a.strict = true;
         else if (arg == "--search")
             a.full_search = true;
         else if (arg == "--search-bound" && v)
@@ -765,7 +760,7 @@ bool parse_args(int argc, char** argv, Args& a) {
         else {
             std::fprintf(stderr, "usage: probe_stages [N ...] [--attempts A] [--jobs J] "
                                  "[--sources DIR] [--files DIR] [--markdown] [--verdict]\n"
-                                 "                    [--strict] [--search] [--search-bound N] "
+                                 "                    [--search] [--search-bound N] "
                                  "[--search-states S]\n"
                                  "                    [--search-frames F] [--grid G] "
                                  "[--search-only]\n"
@@ -825,8 +820,11 @@ int search_only(const std::vector<StageSource>& stages, const Args& a) {
                      r.search);
         judge_search(stages[i], r);
         std::printf("stage %2d search: %s\n", stages[i].number, search_text(stages[i], r).c_str());
-        if (!r.open.empty()) std::printf("      FINDS: %s\n", joined(r.open, "; ").c_str());
-        shorter += !r.open.empty();
+        for (size_t k = 1; k < searched[i].solutions.size(); k++)
+            std::printf("        also found: %s\n",
+                        solution_text(searched[i].solutions[k]).c_str());
+        if (!r.broken.empty()) std::printf("      FINDS: %s\n", joined(r.broken, "; ").c_str());
+        shorter += !r.broken.empty();
     }
     return shorter ? 1 : 0;
 }
@@ -938,7 +936,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (size_t i = 0; i < stages.size(); i++) {
         judge(stages[i], reports[i]);
-        failures += !reports[i].broken.empty() || (a.strict && !reports[i].open.empty());
+        failures += !reports[i].broken.empty();
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -978,9 +976,6 @@ int main(int argc, char** argv) {
         std::printf("      naive family clearing: %s\n", family_text(r).c_str());
         std::printf("      %s\n", r.broken.empty() ? "keeps every rule"
                                                    : ("BREAKS: " + joined(r.broken, "; ")).c_str());
-        if (!r.open.empty())
-            std::printf("      OPEN%s: %s\n", a.strict ? "" : " (fails with --strict)",
-                        joined(r.open, "; ").c_str());
     }
     if (!chain_ok) failures++;
     std::string missing = stages.size() == 20 ? kinds_that_never_decide(reports) : "";
