@@ -37,7 +37,7 @@ deps-web-test:
 
 # The page in $(WEB_BUILD)/: index.html, brickwalk.js, .wasm and .data.
 web: deps-web
-	nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
+	WEB_WERROR=$(WERROR) nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
 
 serve-web:
 	@test -f $(WEB_BUILD)/index.html || $(MAKE) web
@@ -46,7 +46,7 @@ serve-web:
 # The same game frame for frame in Chromium and natively, the real page
 # driven by real input events, and nothing fetched from elsewhere.
 web-test: deps-web-test
-	nice -n 10 bash tools/web/build_web.sh --test $(WEB_BUILD)
+	WEB_WERROR=$(WERROR) nice -n 10 bash tools/web/build_web.sh --test $(WEB_BUILD)
 	$(WEB_PYTHON) tools/web/web_test.py $(WEB_BUILD)
 
 # Load time, transfer sizes and frame times of the page in headless

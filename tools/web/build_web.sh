@@ -15,6 +15,10 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 jobs=${WEB_JOBS:-2}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Debian's Python for Debian's emcc (see build_web_libs.sh).
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
+# ON makes the game's warnings errors, as in the desktop build (CI).
+werror=${WEB_WERROR:-OFF}
 
 log() { echo "[web] $*"; }
 
@@ -55,8 +59,9 @@ cmp -s "$font" "$data/fonts/VL-Gothic-Regular.ttf" || cp "$font" "$data/fonts/VL
 
 # 3. The game for the page (and the replay for the test page).
 wasm="$out/wasm"
-if [ ! -f "$wasm/CMakeCache.txt" ] || ! grep -q "WEB_LIBS_PREFIX:PATH=$prefix\$" "$wasm/CMakeCache.txt"; then
-  emcmake cmake -S "$here/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
+if [ ! -f "$wasm/CMakeCache.txt" ] || ! grep -q "WEB_LIBS_PREFIX:PATH=$prefix\$" "$wasm/CMakeCache.txt" ||
+  ! grep -q "BRICKWALK_WERROR:BOOL=$werror\$" "$wasm/CMakeCache.txt"; then
+  emcmake cmake -S "$here/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release -DBRICKWALK_WERROR="$werror" \
     -DWEB_LIBS_PREFIX="$prefix" -DWEB_DATA_STAGE="$stage" > "$out/wasm-configure.log" 2>&1 ||
     { tail -30 "$out/wasm-configure.log"; exit 1; }
 fi
@@ -78,8 +83,8 @@ mkdir -p "$out/test"
 cp "$wasm/test/brickwalk_replay.js" "$wasm/test/brickwalk_replay.wasm" "$out/test/"
 cp "$here/tools/web/replay.html" "$out/test/replay.html"
 native="$out/native"
-[ -f "$native/CMakeCache.txt" ] ||
-  cmake -S "$here/web" -B "$native" -DCMAKE_BUILD_TYPE=Release > "$out/native-configure.log"
+cmake -S "$here/web" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBRICKWALK_WERROR="$werror" \
+  > "$out/native-configure.log"
 cmake --build "$native" -j "$jobs"
 rm -rf "$out/test/scripts"
 "$native/web_scripts" "$here/tools/stages/src" "$here/date/stages" "$out/test/scripts" \
