@@ -72,6 +72,8 @@ if [ -f /etc/apt/sources.list ]; then
 fi
 apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/parts"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+# As root apt would hand the download to its own user, who cannot write here.
+[ "$(id -u)" = 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
 log "fetching source package lists"
 apt-get "${apt_opts[@]}" update -qq
 
@@ -154,9 +156,9 @@ build_one() {  # name build-subdir cmake-args...
   emcmake cmake "${seed[@]}" -S "${tree[$name]}" -B "$build/$sub" "${common[@]}" "$@" \
     > "$build/$sub.configure.log" 2>&1 || { tail -40 "$build/$sub.configure.log"; exit 1; }
   local checks
-  checks=$(grep -cE '^-- (Looking for|Performing Test|Check)' "$build/$sub.configure.log" || true)
+  checks=$(grep -cE '^-- (Looking for|Performing Test|Check).* - ' "$build/$sub.configure.log" || true)
   log "configured $sub: $checks checks ran"
-  if [ ${#seed[@]} = 0 ]; then
+  if [ ${#seed[@]} = 0 ] && [ "$checks" != 0 ]; then
     mkdir -p "$work/answers"
     record_answers "$build/$sub/CMakeCache.txt" "$header" "$work/answers/$(basename "$answers")"
     log "$sub's answers recorded: $work/answers/$(basename "$answers") (copy it to $answers_dir/)"
