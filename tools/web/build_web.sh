@@ -20,7 +20,7 @@ export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 # ON makes the game's warnings errors, as in the desktop build (CI).
 werror=${WEB_WERROR:-OFF}
 
-log() { echo "[web] $*"; }
+log() { echo "[web $(date +%H:%M:%S)] $*"; }
 
 # 1. SDL2 and its libraries for the web, built once per version set.
 prefix=$("$here/tools/web/build_web_libs.sh" "$out/libs" | tail -1)
@@ -83,10 +83,14 @@ mkdir -p "$out/test"
 cp "$wasm/test/brickwalk_replay.js" "$wasm/test/brickwalk_replay.wasm" "$out/test/"
 cp "$here/tools/web/replay.html" "$out/test/replay.html"
 native="$out/native"
-cmake -S "$here/web" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBRICKWALK_WERROR="$werror" \
+log "building the native replay, the scripts' writer and the title picture"
+# Natively the desktop game's own build type (make run); GCC 12 at -O3
+# warns falsely (-Wrestrict) in strings the SDL layer joins.
+cmake -S "$here/web" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_WERROR="$werror" \
   > "$out/native-configure.log"
 cmake --build "$native" -j "$jobs"
 rm -rf "$out/test/scripts"
+log "writing the input scripts"
 "$native/web_scripts" "$here/tools/stages/src" "$here/date/stages" "$out/test/scripts" \
   "${WEB_RANDOM_SCRIPTS:-50}" "${WEB_RANDOM_FRAMES:-3000}" "${WEB_SEED:-1}"
 (cd "$out/test/scripts" && ls *.txt > ../scripts.txt)
