@@ -50,7 +50,8 @@ web-test: deps-web-test
 	$(WEB_PYTHON) tools/web/web_test.py $(WEB_BUILD)
 
 # Load time, transfer sizes and frame times of the page in headless
-# Chromium: measured figures, no verdict beyond the targets printed beside.
+# Chromium (stage 1 in the page, the worst case in the bench's own build of
+# it): measured figures, no verdict beyond the targets printed beside.
 web-bench: deps-web-test
-	nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
+	nice -n 10 bash tools/web/build_web.sh --bench $(WEB_BUILD)
 	$(WEB_PYTHON) tools/web/web_bench.py $(WEB_BUILD)

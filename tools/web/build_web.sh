@@ -3,12 +3,14 @@
 # and WebAssembly, and the packed data (the game's data folder, the title
 # tune rendered to OGG, the font the desktop finds through fontconfig).
 # With --test it also builds the headless replay for the browser and
-# natively, and the input scripts both replay (for make web-test).
-# Usage: build_web.sh [--test] [OUT]
+# natively, and the input scripts both replay (for make web-test); with
+# --bench also the bench's page in OUT/bench/ (for make web-bench).
+# Usage: build_web.sh [--test|--bench] [OUT]
 set -euo pipefail
 
-test_build=0
+test_build=0 bench_build=0
 if [ "${1:-}" = --test ]; then test_build=1; shift; fi
+if [ "${1:-}" = --bench ]; then bench_build=1; shift; fi
 here=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$here/build-web}
 mkdir -p "$out"
@@ -67,14 +69,23 @@ if [ ! -f "$wasm/CMakeCache.txt" ] || ! grep -q "WEB_LIBS_PREFIX:PATH=$prefix\$"
 fi
 targets=(brickwalk)
 [ $test_build = 1 ] && targets+=(brickwalk_replay)
+[ $bench_build = 1 ] && targets+=(brickwalk_bench)
 log "building ${targets[*]}"
 cmake --build "$wasm" -j "$jobs" --target "${targets[@]}"
 
 # 4. The site: the page's own files beside the build's.
-for f in brickwalk.js brickwalk.wasm brickwalk.data; do cp "$wasm/site/$f" "$out/$f"; done
-for f in index.html page.js page.css; do cp "$here/web/$f" "$out/$f"; done
-cp "$here/dist/icons/brickwalk-48.png" "$out/icon.png"
+site() {  # build-folder out-folder
+  mkdir -p "$2"
+  for f in brickwalk.js brickwalk.wasm brickwalk.data; do cp "$wasm/$1/$f" "$2/$f"; done
+  for f in index.html page.js page.css; do cp "$here/web/$f" "$2/$f"; done
+  cp "$here/dist/icons/brickwalk-48.png" "$2/icon.png"
+}
+site site "$out"
 log "page ready in $out"
+if [ $bench_build = 1 ]; then
+  site bench "$out/bench"
+  log "the bench's page ready in $out/bench"
+fi
 
 [ $test_build = 1 ] || exit 0
 
