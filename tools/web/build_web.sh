@@ -25,7 +25,7 @@ werror=${WEB_WERROR:-OFF}
 log() { echo "[web $(date +%H:%M:%S)] $*"; }
 
 # 1. SDL2 and its libraries for the web, built once per version set.
-prefix=$("$here/tools/web/build_web_libs.sh" "$out/libs" | tail -1)
+prefix=$("$here/tools/web/build_web_libs.sh" "$out/libs")
 [ -f "$prefix/.complete" ] || { echo "build_web: no web libraries" >&2; exit 1; }
 log "libraries: $prefix"
 

@@ -17,8 +17,10 @@
 # (WEB_LIBS_RECORD=1 ignores the files and records afresh).
 #
 # Usage: build_web_libs.sh WORK_DIR   (sources, apt lists and build trees go there)
-# Prints the prefix on its last line of output.
+# Prints the prefix, alone, on its standard output; the steps, their times
+# and any failure's log go to standard error.
 set -euo pipefail
+exec 3>&1 1>&2
 
 work=${1:?usage: build_web_libs.sh WORK_DIR}
 mkdir -p "$work"
@@ -51,11 +53,11 @@ prefix="${XDG_CACHE_HOME:-$HOME/.cache}/brickwalk-web/$key"
 
 if [ -f "$prefix/.complete" ]; then
   echo "web libraries present: $prefix"
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 
-log() { echo "[$(date +%H:%M:%S)] $*"; }
+log() { echo "[web libraries $(date +%H:%M:%S)] $*"; }
 
 # A private apt configuration inside the work folder: deb-src entries of the
 # suites this machine uses, so the machine's own apt setup is left alone.
@@ -195,5 +197,5 @@ build_one libsdl2-ttf sdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSD
 
 printf '%s\n' "${sources[@]}" "emscripten $emcc_version" > "$prefix/versions.txt"
 touch "$prefix/.complete"
-log "web libraries built: $prefix"
-echo "$prefix"
+log "built in $((SECONDS / 60)) min $((SECONDS % 60)) s: $prefix"
+echo "$prefix" >&3
