@@ -37,7 +37,7 @@ deps-web-test:
 
 # The page in $(WEB_BUILD)/: index.html, brickwalk.js, .wasm and .data.
 web: deps-web
-	nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
+	WEB_WERROR=$(WERROR) nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
 
 serve-web:
 	@test -f $(WEB_BUILD)/index.html || $(MAKE) web
@@ -46,11 +46,12 @@ serve-web:
 # The same game frame for frame in Chromium and natively, the real page
 # driven by real input events, and nothing fetched from elsewhere.
 web-test: deps-web-test
-	nice -n 10 bash tools/web/build_web.sh --test $(WEB_BUILD)
+	WEB_WERROR=$(WERROR) nice -n 10 bash tools/web/build_web.sh --test $(WEB_BUILD)
 	$(WEB_PYTHON) tools/web/web_test.py $(WEB_BUILD)
 
 # Load time, transfer sizes and frame times of the page in headless
-# Chromium: measured figures, no verdict beyond the targets printed beside.
+# Chromium (stage 1 in the page, the worst case in the bench's own build of
+# it): measured figures, no verdict beyond the targets printed beside.
 web-bench: deps-web-test
-	nice -n 10 bash tools/web/build_web.sh $(WEB_BUILD)
+	nice -n 10 bash tools/web/build_web.sh --bench $(WEB_BUILD)
 	$(WEB_PYTHON) tools/web/web_bench.py $(WEB_BUILD)

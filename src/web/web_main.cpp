@@ -126,6 +126,9 @@ int main() {
     // Keys go to the game only while the canvas has the focus, so the
     // page's buttons and the rest of the browser keep theirs.
     setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
+    // The page's one sound driver, named: the desktop's rule for a machine
+    // without a sound card (no /dev/snd, as in every page) would leave it out.
+    setenv("SDL_AUDIODRIVER", "emscripten", 1);
     // The animation frames pace the game; present never sleeps.
     platform_set_paced(0);
     mark("mainStarted");

@@ -3,23 +3,29 @@
 # and WebAssembly, and the packed data (the game's data folder, the title
 # tune rendered to OGG, the font the desktop finds through fontconfig).
 # With --test it also builds the headless replay for the browser and
-# natively, and the input scripts both replay (for make web-test).
-# Usage: build_web.sh [--test] [OUT]
+# natively, and the input scripts both replay (for make web-test); with
+# --bench also the bench's page in OUT/bench/ (for make web-bench).
+# Usage: build_web.sh [--test|--bench] [OUT]
 set -euo pipefail
 
-test_build=0
+test_build=0 bench_build=0
 if [ "${1:-}" = --test ]; then test_build=1; shift; fi
+if [ "${1:-}" = --bench ]; then bench_build=1; shift; fi
 here=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$here/build-web}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 jobs=${WEB_JOBS:-2}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Debian's Python for Debian's emcc (see build_web_libs.sh).
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
+# ON makes the game's warnings errors, as in the desktop build (CI).
+werror=${WEB_WERROR:-OFF}
 
-log() { echo "[web] $*"; }
+log() { echo "[web $(date +%H:%M:%S)] $*"; }
 
 # 1. SDL2 and its libraries for the web, built once per version set.
-prefix=$("$here/tools/web/build_web_libs.sh" "$out/libs" | tail -1)
+prefix=$("$here/tools/web/build_web_libs.sh" "$out/libs")
 [ -f "$prefix/.complete" ] || { echo "build_web: no web libraries" >&2; exit 1; }
 log "libraries: $prefix"
 
@@ -55,21 +61,31 @@ cmp -s "$font" "$data/fonts/VL-Gothic-Regular.ttf" || cp "$font" "$data/fonts/VL
 
 # 3. The game for the page (and the replay for the test page).
 wasm="$out/wasm"
-if [ ! -f "$wasm/CMakeCache.txt" ] || ! grep -q "WEB_LIBS_PREFIX:PATH=$prefix\$" "$wasm/CMakeCache.txt"; then
-  emcmake cmake -S "$here/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
+if [ ! -f "$wasm/CMakeCache.txt" ] || ! grep -q "WEB_LIBS_PREFIX:PATH=$prefix\$" "$wasm/CMakeCache.txt" ||
+  ! grep -q "BRICKWALK_WERROR:BOOL=$werror\$" "$wasm/CMakeCache.txt"; then
+  emcmake cmake -S "$here/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release -DBRICKWALK_WERROR="$werror" \
     -DWEB_LIBS_PREFIX="$prefix" -DWEB_DATA_STAGE="$stage" > "$out/wasm-configure.log" 2>&1 ||
     { tail -30 "$out/wasm-configure.log"; exit 1; }
 fi
 targets=(brickwalk)
 [ $test_build = 1 ] && targets+=(brickwalk_replay)
+[ $bench_build = 1 ] && targets+=(brickwalk_bench)
 log "building ${targets[*]}"
 cmake --build "$wasm" -j "$jobs" --target "${targets[@]}"
 
 # 4. The site: the page's own files beside the build's.
-for f in brickwalk.js brickwalk.wasm brickwalk.data; do cp "$wasm/site/$f" "$out/$f"; done
-for f in index.html page.js page.css; do cp "$here/web/$f" "$out/$f"; done
-cp "$here/dist/icons/brickwalk-48.png" "$out/icon.png"
+site() {  # build-folder out-folder
+  mkdir -p "$2"
+  for f in brickwalk.js brickwalk.wasm brickwalk.data; do cp "$wasm/$1/$f" "$2/$f"; done
+  for f in index.html page.js page.css; do cp "$here/web/$f" "$2/$f"; done
+  cp "$here/dist/icons/brickwalk-48.png" "$2/icon.png"
+}
+site site "$out"
 log "page ready in $out"
+if [ $bench_build = 1 ]; then
+  site bench "$out/bench"
+  log "the bench's page ready in $out/bench"
+fi
 
 [ $test_build = 1 ] || exit 0
 
@@ -78,10 +94,14 @@ mkdir -p "$out/test"
 cp "$wasm/test/brickwalk_replay.js" "$wasm/test/brickwalk_replay.wasm" "$out/test/"
 cp "$here/tools/web/replay.html" "$out/test/replay.html"
 native="$out/native"
-[ -f "$native/CMakeCache.txt" ] ||
-  cmake -S "$here/web" -B "$native" -DCMAKE_BUILD_TYPE=Release > "$out/native-configure.log"
+log "building the native replay, the scripts' writer and the title picture"
+# Natively the desktop game's own build type (make run); GCC 12 at -O3
+# warns falsely (-Wrestrict) in strings the SDL layer joins.
+cmake -S "$here/web" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWALK_WERROR="$werror" \
+  > "$out/native-configure.log"
 cmake --build "$native" -j "$jobs"
 rm -rf "$out/test/scripts"
+log "writing the input scripts"
 "$native/web_scripts" "$here/tools/stages/src" "$here/date/stages" "$out/test/scripts" \
   "${WEB_RANDOM_SCRIPTS:-50}" "${WEB_RANDOM_FRAMES:-3000}" "${WEB_SEED:-1}"
 (cd "$out/test/scripts" && ls *.txt > ../scripts.txt)

@@ -12,5 +12,7 @@ soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 wav=$(mktemp --suffix=.wav)
 trap 'rm -f "$wav"' EXIT
 fluidsynth -q -n -i -a file -T wav -r 44100 -g 1.2 -F "$wav" "$soundfont" "$in" > /dev/null
-oggenc -Q -q 3 -o "$out.tmp" "$wav"
+# A fixed stream serial (oggenc picks a random one): the same tune gives the
+# same file, and so the same packed data, build after build.
+oggenc -Q -q 3 --serial 1 -o "$out.tmp" "$wav"
 mv "$out.tmp" "$out"

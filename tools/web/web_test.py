@@ -39,7 +39,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 SAVE_PATH = "/home/web_user/.local/share/brickwalk/save.dat"
 # Game phases and cell kinds (src/core/game_state.h).
 TITLE, PLAY, READY, CLEAR = 0, 1, 2, 3
-BRICK = 1
+EMPTY, BRICK = 0, 1
 # Stage 1's brick in the floor (tools/stages/src/stage01.txt).
 BRICK_CELL = (9, 10)
 CELL = 20
@@ -310,6 +310,10 @@ def page_check(browser, url, build):
         press(d, canvas, 500, 200, MouseButton.RIGHT)
         check(wait_for(lambda: num(d, "ceiling") == want, 3),
               "a right click flips gravity" + (" back" if want == 0 else ""), str(probe(d)))
+        # Once let go, the button stays up: a held one would flip again as
+        # soon as the charge is full.
+        check(wait_for(lambda: num(d, "charge") == 20, 10) and num(d, "ceiling") == want,
+              "the right button let go flips nothing more", str(probe(d)))
     check(d.execute_script("return window.__menu;") is True,
           "no context menu over the canvas")
 
@@ -317,9 +321,11 @@ def page_check(browser, url, build):
     col, row = BRICK_CELL
     before = d.execute_script("return Module._web_cell_kind(%d, %d);" % (col, row))
     check(before == BRICK, "stage 1 has its brick at column %d row %d" % (col, row), str(before))
-    press(d, canvas, col * CELL + CELL // 2, row * CELL + CELL // 2, MouseButton.LEFT)
+    # A short click: a button held 11 frames edits again (board_click.cpp),
+    # and would fill the hole with a block on a machine slow to let go.
+    press(d, canvas, col * CELL + CELL // 2, row * CELL + CELL // 2, MouseButton.LEFT, hold=0.02)
     check(wait_for(lambda: d.execute_script(
-        "return Module._web_cell_kind(%d, %d);" % (col, row)) != BRICK, 3),
+        "return Module._web_cell_kind(%d, %d);" % (col, row)) == EMPTY, 3),
         "a left click at %gx breaks the brick" % canvas_scale(d))
 
     # Through the hole to the goal, then the clear screen's Z saves.

@@ -130,6 +130,7 @@ static bool web_holding = false;
 
 int platform_poll_messages() {
     if (!sdl.started) return -1;
+    input_frame_begins(); // as the desktop's messages do before each frame
     bool redraw = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) redraw |= handle_event(event);
@@ -137,6 +138,7 @@ int platform_poll_messages() {
     if (!held()) {
         if (web_holding) {
             web_holding = false;
+            input_frame_begins(); // a click on the held picture is not the game's
             sound_pause(false);
             pacing_resume();
         }
