@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     document_read(&again, "stage05.txt", first);
     if (again.format != doc.format) broken("the saved file reads as the other kind");
-    if (std::memcmp(again.cells, painted, sizeof painted) != 0) broken("the board came back changed");
+    if (std::memcmp(again.cells, painted, sizeof painted) != 0)
+        broken("the board came back changed");
     if (document_bytes(&again) != first) broken("a second save moved bytes");
     if (doc.format == StageFormat::StageSource && outside_board(first) != outside_board(bytes))
         broken("a line outside the board changed");

@@ -38,8 +38,8 @@ bool same_pack(const StagePack& a, const StagePack& b) {
 void check_accepted(const std::string& text, const StagePack& pack) {
     if (text.size() > PACK_TEXT_LIMIT) broken("a text longer than the limit was read");
     if (pack.name.empty()) broken("a pack without a name");
-    for (const std::string* value : {&pack.name, &pack.author, &pack.licence, &pack.version,
-                                     &pack.preview})
+    for (const std::string* value :
+         {&pack.name, &pack.author, &pack.licence, &pack.version, &pack.preview})
         check_value(*value);
     if (pack.stages < 0 || pack.stages > PACK_MOST_STAGES) broken("a stage count out of range");
     if (pack.preview.empty() || pack.preview[0] == '.' ||
@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string shown = printable_text(text, SHOWN_LIMIT);
     if (shown.size() > SHOWN_LIMIT || !shows_unchanged(shown)) broken("shown text unsafe", shown);
-    if (!is_plain_folder_name(pack_save_key(text, text))) broken("a save key that is no plain name");
+    if (!is_plain_folder_name(pack_save_key(text, text)))
+        broken("a save key that is no plain name");
     return 0;
 }

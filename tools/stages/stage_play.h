@@ -17,7 +17,7 @@
 #include <vector>
 
 constexpr int CLOCK_FRAMES = STAGE_CLOCK * CLOCK_UNIT_FRAMES; // the whole stage clock
-constexpr int MAX_FRAMES = 6000;  // a run that has not ended by now never will
+constexpr int MAX_FRAMES = 6000; // a run that has not ended by now never will
 
 struct Outcome {
     enum What { Cleared, Fell, Hit, Spiked, Timeout, NoStart } what = NoStart;
