@@ -293,12 +293,14 @@ struct Window {
 };
 
 // What taking a needed kind away does. It decides the solution when the
-// solution then fails (the kind is used), or when fewer of its inputs then
-// clear (the kind is what asks for those inputs: a hazard, a guard).
+// solution then fails (the kind is used), when fewer of its inputs then
+// clear (the kind is what asks for those inputs: a hazard, a guard), or when
+// the solution then clears only with one input timed to under MIN_WINDOW
+// frames (the kind is what spares the player that precision: a no-flip zone).
 struct Ablation {
     int code = 0;
-    enum Verdict { Fails, Easier, Kept } verdict = Kept;
-    std::vector<int> dropped; // Easier: the inputs the solution clears without
+    enum Verdict { Fails, Easier, Precise, Kept } verdict = Kept;
+    std::vector<int> dropped; // Easier: the inputs it clears without; Precise: the timed input
     bool decides() const { return verdict != Kept; }
 };
 
@@ -343,18 +345,24 @@ bool overlaps_other_left(const std::vector<StageInput>& inputs, size_t i) {
 }
 
 // The frames over which input i alone may move and the solution still passes.
-Window action_window(size_t index, const StageSource& s, size_t i) {
-    std::vector<StageInput> moved = s.solution;
+// `passes` judges a play of the moved inputs from `start`.
+Window window_from(const Snapshot& start, const std::vector<StageInput>& inputs, size_t i,
+                   bool (*passes)(const Outcome&)) {
+    std::vector<StageInput> moved = inputs;
     auto passes_at = [&](int shift) {
-        moved[i].frame = s.solution[i].frame + shift;
+        moved[i].frame = inputs[i].frame + shift;
         if (moved[i].frame < 0 || overlaps_other_left(moved, i)) return false;
-        return solution_passes(play_snapshot(index, solution_driver(moved), MAX_FRAMES));
+        return passes(play_from(start, solution_driver(moved), MAX_FRAMES));
     };
     Window w;
     if (!passes_at(0)) return Window{0, -1};
     while (w.earliest > -WINDOW_SCAN && passes_at(w.earliest - 1)) w.earliest--;
     while (w.latest < WINDOW_SCAN && passes_at(w.latest + 1)) w.latest++;
     return w;
+}
+
+Window action_window(size_t index, const StageSource& s, size_t i) {
+    return window_from(snapshots[index], s.solution, i, solution_passes);
 }
 
 // The start of the stage with the kind replaced: the stage file is written
@@ -405,6 +413,12 @@ Ablation try_without(const StageSource& s, const NeededKind& need) {
             return a;
         }
     }
+    for (size_t i = 0; i < s.solution.size(); i++)
+        if (window_from(start, s.solution, i, clears_within_clock).frames() < MIN_WINDOW) {
+            a.verdict = Ablation::Precise;
+            a.dropped = {static_cast<int>(i)};
+            return a;
+        }
     return a;
 }
 
@@ -574,6 +588,8 @@ std::string ablation_text(const StageReport& r) {
         text += std::string(text.empty() ? "" : " ") + legend_by_code(ab.code)->name;
         if (ab.verdict == Ablation::Fails) text += ":fails";
         if (ab.verdict == Ablation::Kept) text += ":DECIDES-NOTHING";
+        if (ab.verdict == Ablation::Precise)
+            text += ":precise(" + std::to_string(ab.dropped[0]) + ")";
         if (ab.verdict != Ablation::Easier) continue;
         text += ":easier(";
         for (size_t i = 0; i < ab.dropped.size(); i++) {
