@@ -190,6 +190,9 @@ std::string depth_probe_program();
 void start_depth_probe(Editor* editor);
 // Takes the probe's verdict into the panel once it has ended.
 void poll_depth_probe(Editor* editor);
+// Stops a probe still measuring (a board it no longer shows, or the close)
+// and removes its scratch folder.
+void stop_depth_probe(Editor* editor);
 
 // --- editor_pack.cpp: a stage pack open in the editor ---
 

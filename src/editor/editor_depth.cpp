@@ -147,3 +147,10 @@ void poll_depth_probe(Editor* editor) {
     editor->probe_folder.clear();
     editor->probe_child = -1;
 }
+
+void stop_depth_probe(Editor* editor) {
+    if (editor->probe_child > 0) platform_stop_child(editor->probe_child);
+    editor->probe_child = -1;
+    platform_remove_scratch_folder(editor->probe_folder);
+    editor->probe_folder.clear();
+}

@@ -59,7 +59,8 @@ void take_document(Editor* editor) {
     editor->held_button = 0;
     editor->test.stage_number = play_stage_of(editor);
     editor->board_revision++;
-    editor->probe_lines.clear(); // a verdict on another board
+    stop_depth_probe(editor); // measuring another board
+    editor->probe_lines.clear();
     editor->verdict_shown = false;
     if (!editor->pack_folder.empty() && editor->pack_stage > editor->pack.stages)
         say_until_edit(editor, "A new stage: an empty board; a save adds it to the pack");
@@ -266,9 +267,6 @@ bool editor_answer(Editor* editor, int32_t key) {
 }
 
 void editor_end(Editor* editor) {
-    if (editor->probe_child > 0) platform_stop_child(editor->probe_child);
-    editor->probe_child = -1;
-    platform_remove_scratch_folder(editor->probe_folder);
-    editor->probe_folder.clear();
+    stop_depth_probe(editor);
     platform_steer_mouse(0, 0, 0, 0);
 }

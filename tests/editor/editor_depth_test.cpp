@@ -159,6 +159,23 @@ TEST_F(EditorWindow, F6RunsTheProbeOnTheBoardAndShowsItsVerdict) {
     EXPECT_EQ(fake_editor.children.size(), 2u);
 }
 
+// Opening another file while the probe measures stops it: its verdict would
+// be about a board no longer shown.
+TEST_F(EditorWindow, OpeningAnotherFileStopsTheProbe) {
+    fake_editor.programs = {"/program/probe_stages"};
+    start("/work/stage07.txt");
+    press(KeyDepth);
+    ASSERT_EQ(fake_editor.children.size(), 1u);
+    const std::string folder = fake_editor.scratch_made.back();
+    editor_ask_open(editor.get(), "/work/stage08.txt");
+    EXPECT_EQ(editor->doc.path, "/work/stage08.txt");
+    EXPECT_EQ(fake_editor.stopped, std::vector<int>{1001});
+    EXPECT_EQ(fake_editor.scratch_removed.back(), folder);
+    fake_editor.child_status[1001] = 0; // had it ended, nothing would show
+    frame();
+    EXPECT_FALSE(panel_says("Depth")) << panel_text();
+}
+
 // Closing while the probe runs stops it and removes its folder.
 TEST_F(EditorWindow, ClosingWhileTheProbeRunsStopsItAndRemovesItsFolder) {
     fake_editor.programs = {"/program/probe_stages"};
