@@ -12,16 +12,17 @@ mkdir -p "$work/src" "$work/files"
 
 source=$root/tools/stages/src/stage10.txt
 # The floor and the sky under it, as the stage has them, and as planted: two
-# bricks in the floor at column 2 over a tunnel that runs to a goal.
+# bricks, one under the other, at column 2 (beside the brick that must stay)
+# over a tunnel that runs to a goal.
 floor=(
-    'XXXX#XXXXXXXXXXXXXXX'
-    'XXXX^XXXXXXXXXXXXXXX'
+    'XXX#XXXXXXXXXXXXXXXX'
+    '..X^X...............'
     '....................'
     '....................'
 )
 planted=(
-    'XX#X#XXXXXXXXXXXXXXX'
-    'XX#X^XXXXXXXXXXXXXXX'
+    'XX##XXXXXXXXXXXXXXXX'
+    '..#^X...............'
     'X.................@X'
     'XXXXXXXXXXXXXXXXXXXX'
 )
