@@ -28,6 +28,9 @@ bool read_whole_file(const std::string& path, size_t limit, std::vector<uint8_t>
 int replace_file(const std::string& path, const char* bytes, size_t size);
 // The folder of the running program; "" when it cannot be told.
 std::string executable_folder();
+// The absolute path of `path` with every link resolved; "" (errno set) when
+// it cannot be told.
+std::string resolved(const std::string& path);
 // Whether a data folder was found, looking for one first if need be; and
 // that folder as the player is shown it ("/home/p/date").
 bool data_folder_found();

@@ -30,14 +30,6 @@ constexpr mode_t PACK_FOLDER_MODE = 0755;
 // How often a running helper is asked after.
 constexpr useconds_t HELPER_POLL_MICROSECONDS = 20000;
 
-std::string resolved(const std::string& path) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return "";
-    std::string result = real;
-    std::free(real);
-    return result;
-}
-
 bool is_executable_file(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&

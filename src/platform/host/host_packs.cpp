@@ -26,16 +26,6 @@ struct PackLayer {
 
 PackLayer packs;
 
-// The absolute path of `path` with every link resolved; "" (errno set) when
-// it cannot be told.
-std::string resolved(const std::string& path) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return "";
-    std::string result = real;
-    std::free(real);
-    return result;
-}
-
 std::string reason(int error) {
     return std::strerror(error);
 }
@@ -85,6 +75,16 @@ std::string confined_path(const std::string& inside, const std::string& name, in
 }
 
 } // namespace
+
+// The absolute path of `path` with every link resolved; "" (errno set) when
+// it cannot be told.
+std::string resolved(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return "";
+    std::string result = real;
+    std::free(real);
+    return result;
+}
 
 int32_t platform_look_at_path(const char* path, std::string* real_path, std::string* why) {
     struct stat info;
