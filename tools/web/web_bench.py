@@ -52,7 +52,8 @@ def percentile(values, p):
 def worst_case_frames(browser, build, seconds):
     """The bench's page (build/bench/) running the worst-case frame
     (tools/bench/worst_case.h) in every animation frame for `seconds`: the
-    frame times in ms and the particles alive in that frame."""
+    frame times in ms, the particles alive in that frame and the frames run a
+    second (one an animation frame)."""
     server, url = serve.start(os.path.join(build, "bench"))
     d = browser.driver
     try:
@@ -68,9 +69,7 @@ def worst_case_frames(browser, build, seconds):
         times = d.execute_script("""
             var n = Module._web_bench_frame_time_count(), at = Module._web_bench_frame_times() >> 2;
             return Array.from(Module.HEAPF32.subarray(at, at + n));""")
-        print("while the worst case ran for %.0f s: %.1f frames a second (one an animation frame)" % (
-            seconds, len(times) / (time.time() - started)))
-        return times, particles
+        return times, particles, len(times) / (time.time() - started)
     finally:
         server.shutdown()
 
@@ -145,7 +144,7 @@ def main():
         probe = d.execute_script("return Module.UTF8ToString(Module._web_probe());")
         p50, p99 = percentile(frame_times, 50), percentile(frame_times, 99)
         steps = d.execute_script("return window.brickwalkTimes;") or {}
-        worst_times, particles = worst_case_frames(browser, build, args.seconds)
+        worst_times, particles, worst_rate = worst_case_frames(browser, build, args.seconds)
         print("| gzip transfer of everything the page loads | %.2f MB | < %.1f MB |" % (
             wire / 1048576, SIZE_TARGET_MB))
         print("| frame time in the page, stage 1, p50 / p99 (%d frames) | %.2f / %.2f ms "
@@ -166,6 +165,8 @@ def main():
         print("while stage 1 played for %.0f s: %.1f game frames a second, %.1f animation frames "
               "a second (the browser's presents)" % (played, (frames_after - frames_before) / played,
                                                      animation_frames / played))
+        print("while the worst case ran for %.0f s: %.1f frames a second (one an animation frame)"
+              % (args.seconds, worst_rate))
         print("the game at the end: " + probe)
         print("load times (ms): " + " ".join("%.0f" % t for t in times))
         print("the last load's steps (ms since navigation): " + ", ".join(
