@@ -449,11 +449,22 @@ play_pack() {
     xdotool keydown --delay 0 z; sleep 0.2; xdotool keyup --delay 0 z
     # Play: the status panel is drawn.
     if wait_screen 10 play '[ $(game_lit play 400 0 600 400) -ge 2000 ]'; then
-        sleep 0.4
-        xdotool mousemove --window "$WID" 190 210
-        sleep 0.05
-        xdotool click 1
-        xdotool mousemove --window "$WID" 500 390
+        # The brick at column 9, row 10, clicked until it is gone: a click in
+        # the first frames of a stage is not taken, and a busy machine may
+        # not have played them yet. Clicked again only once the window has
+        # long shown the brick still there: a second click on the gap would
+        # place a block in it.
+        local try
+        for try in 1 2 3 4 5 6; do
+            sleep 0.3
+            xdotool mousemove --window "$WID" 190 210
+            sleep 0.05
+            xdotool click 1
+            xdotool mousemove --window "$WID" 500 390
+            wait_screen 3 broken \
+                '[ "$("$HELPER" diff "$WORK/play.ppm" "$WORK/broken.ppm" 181 201 199 219 2>/dev/null)" -ge 100 ]' &&
+                break
+        done
         # The clear screen: no status panel, and its line at (200, 190).
         if wait_screen 30 cleared '[ $(game_lit cleared 400 0 600 400) -lt 200 ] && [ $(game_lit cleared 200 188 420 212) -ge 40 ]'; then
             echo "pack: brickwalk PACK cleared the stage made in the editor"
