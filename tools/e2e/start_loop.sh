@@ -7,9 +7,9 @@
 #
 # GAME_WRAPPER (a command) runs the game when set, as in run_e2e.sh.
 # Each start has START_SECONDS (default 60) to show its window. A start that
-# ends by itself before its window (Xvfb, loaded, now and then refuses a new
-# client) is shown and counted, and fails the run only past EARLY_ENDS
-# (default 5); a start that hangs always fails it.
+# ends by itself before its window is shown and counted, and fails the run
+# past EARLY_ENDS (default 0: with Xvfb kept from resetting between clients,
+# 800 starts on a loaded machine had none); a start that hangs always fails it.
 set -u
 
 if [ $# -ne 3 ]; then
@@ -21,7 +21,7 @@ DATA_DIR=$(realpath "$2")
 STARTS=$3
 START_SECONDS=${START_SECONDS:-60}
 GAME_WRAPPER=${GAME_WRAPPER:-}
-EARLY_ENDS=${EARLY_ENDS:-5}
+EARLY_ENDS=${EARLY_ENDS:-0}
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run make deps)" >&2; exit 2; }
 done
