@@ -67,7 +67,7 @@ start_xvfb
 FAILED=0
 fail() {
     echo "FAIL: $*" >&2
-    FAILED=1
+    FAILED=$((FAILED + 1)) # a count: a scenario can tell its own failures
 }
 
 WID=""
@@ -388,11 +388,12 @@ scenario_deafprobe() {
     while [ -z "$(ls -A "$WORK/deaf/tmp")" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
     [ -n "$(ls -A "$WORK/deaf/tmp")" ] || fail "F6 made no scratch folder"
     sleep 1 # the probe's shell has ignored TERM by now
-    local asked=$SECONDS
+    local asked=$SECONDS failed_before=$FAILED
     "$HELPER" close "$WID"
     gone_or_fail 5 "the close request with a probe deaf to TERM"
     [ -z "$(ls -A "$WORK/deaf/tmp")" ] || fail "the scratch folder stayed: $(ls "$WORK/deaf/tmp")"
-    echo "deafprobe: closed within $((SECONDS - asked)) s of the request, scratch folder removed"
+    [ $FAILED = "$failed_before" ] &&
+        echo "deafprobe: closed within $((SECONDS - asked)) s of the request, scratch folder removed"
 }
 
 # ---- stage21: a stage the game does not have is refused ----
