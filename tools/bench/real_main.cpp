@@ -35,7 +35,7 @@ const int picture_width = 600, picture_height = 400;
 const int startup_runs = 10;
 
 // The targets the rows are held to.
-const double startup_target_ms = 250;      // exec -> first present, software renderer, median
+const double startup_target_ms = 250;      // exec -> first present, either renderer path, median
 const double title_ratio_target = 1.15;    // the game's CPU at the title over the minimal loop's
 const double worst_frame_target_us = 4000; // a whole worst-case frame, median
 
@@ -393,11 +393,9 @@ void measure_startup(const std::string& renderer) {
     std::string runs = ", " + path + " (" + std::to_string(m.count) + " runs)";
     add_row("exec -> window mapped" + runs, text("median %.0f ms, min %.0f ms", m.median, m.min),
             "(none set)", "", load.text());
-    bool software = renderer == "software";
     add_row("exec -> first present" + runs, text("median %.0f ms, min %.0f ms", p.median, p.min),
-            software ? text("< %.0f ms median", startup_target_ms) : "(none set)",
-            software ? (p.count && p.median < startup_target_ms ? "met" : "NOT met") : "",
-            load.text());
+            text("< %.0f ms median", startup_target_ms),
+            p.count && p.median < startup_target_ms ? "met" : "NOT met", load.text());
     add_row("   CPU used by then, every thread",
             text("median %.0f ms, min %.0f ms", c.median, c.min), "(none set)");
 
