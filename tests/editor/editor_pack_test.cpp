@@ -11,19 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 const std::string PACK = "/packs/mine";
-
-std::string read_repo_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct PackInEditor : EditorWindow {
     void SetUp() override {

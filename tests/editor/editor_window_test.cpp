@@ -11,17 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string read_repo_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // A source whose board has a Wall floor and the given cells.
 std::string source_with(std::initializer_list<std::tuple<int, int, char>> cells,
