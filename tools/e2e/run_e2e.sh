@@ -198,6 +198,21 @@ start_game() {
     return 0
 }
 
+# reap_game WHAT: once the game has ended, its exit status in GAME_STATUS;
+# if it still runs, fail with WHAT, end its group and return 1.
+reap_game() {
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        fail "$1"
+        end_group "$GAME_PID"
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+        return 1
+    fi
+    wait "$GAME_PID"
+    GAME_STATUS=$?
+    GAME_PID=""
+}
+
 # close_game EXPECTED_STATUS: WM_DELETE_WINDOW, then the exit status.
 close_game() {
     if ! "$HELPER" close "$WID"; then
@@ -205,17 +220,8 @@ close_game() {
     fi
     local deadline=$((SECONDS + 10))
     while kill -0 "$GAME_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
-    if kill -0 "$GAME_PID" 2>/dev/null; then
-        fail "still running 10 s after the close request"
-        end_group "$GAME_PID"
-        wait "$GAME_PID" 2>/dev/null
-        GAME_PID=""
-        return
-    fi
-    wait "$GAME_PID"
-    local status=$?
-    GAME_PID=""
-    [ "$status" -eq "$1" ] || fail "exit status $status after the close request, expected $1"
+    reap_game "still running 10 s after the close request" || return
+    [ "$GAME_STATUS" -eq "$1" ] || fail "exit status $GAME_STATUS after the close request, expected $1"
 }
 
 # The n-th integer of a stage file, column by column, as the game reads it;
@@ -398,16 +404,8 @@ missing_case() {
         done
         sleep 0.1
     done
-    if kill -0 "$GAME_PID" 2>/dev/null; then
-        fail "still running 5 s after start in $dir"
-        end_group "$GAME_PID"
-        wait "$GAME_PID" 2>/dev/null
-        GAME_PID=""
-        return
-    fi
-    wait "$GAME_PID"
-    local status=$? ms=$((($(date +%s%N) - started_ns) / 1000000))
-    GAME_PID=""
+    reap_game "still running 5 s after start in $dir" || return
+    local status=$GAME_STATUS ms=$((($(date +%s%N) - started_ns) / 1000000))
     [ "$status" -eq 1 ] || fail "exit status $status in $dir, expected 1"
     [ $boxes -eq 1 ] || fail "no message box in $dir"
     head -n 1 "$SHOTS/stderr.log" | grep -qx "brickwalk: No data folder found." ||
@@ -497,17 +495,8 @@ refused_start() {
         done
         sleep 0.1
     done
-    if kill -0 "$GAME_PID" 2>/dev/null; then
-        fail "still running 5 s after start in $dir ($*)"
-        end_group "$GAME_PID"
-        wait "$GAME_PID" 2>/dev/null
-        GAME_PID=""
-        return
-    fi
-    wait "$GAME_PID"
-    local status=$?
-    GAME_PID=""
-    [ "$status" -eq 1 ] || fail "exit status $status in $dir ($*), expected 1"
+    reap_game "still running 5 s after start in $dir ($*)" || return
+    [ "$GAME_STATUS" -eq 1 ] || fail "exit status $GAME_STATUS in $dir ($*), expected 1"
     [ $boxes -eq 1 ] || fail "no message box in $dir ($*)"
     grep -qF -- "$text" "$SHOTS/stderr.log" || fail "stderr lacks '$text': $(head -c 300 "$SHOTS/stderr.log")"
     echo "refused: $(tr '\n' ' ' <"$SHOTS/stderr.log" | head -c 200)"
