@@ -6,6 +6,7 @@
 
 #include "editor_window.h"
 #include "fake_editor_platform.h"
+#include "trust_support.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(ProbeVerdict, ThePanelShowsTheWholeVerdict) {
 // in the package's private folder when installed): F6 runs whichever the
 // platform finds, on the board as this stage's source and file.
 TEST_F(EditorWindow, F6RunsTheProbeOnTheBoardAndShowsItsVerdict) {
-    fake_editor.files["/work/stage07.txt"] = read_repo_file("tools/stages/src/stage07.txt");
+    fake_editor.files["/work/stage07.txt"] = read_file("tools/stages/src/stage07.txt");
     start("/work/stage07.txt");
     press(KeyDepth);
     EXPECT_TRUE(panel_says("needs probe_stages")) << panel_text();

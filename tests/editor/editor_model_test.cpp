@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "fake_editor_platform.h"
 #include "stage_source_file.h"
+#include "trust_support.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(EditorModel, UnchangedStagesSaveByteForByte) {
         for (const std::string& path : {stage_file_path("date/stages", stage),
                                         stage_source_path("tools/stages/src", stage)}) {
             SCOPED_TRACE(path);
-            std::string original = read_repo_file(path);
+            std::string original = read_file(path);
             ASSERT_FALSE(original.empty());
             fake_editor.files[path] = original;
             ASSERT_TRUE(document_open(&doc, path));
@@ -154,7 +155,7 @@ TEST_F(EditorModel, OnePaintedCellChangesOneIntegerOrOneCharacter) {
     const std::string source_path = stage_source_path("tools/stages/src", 1);
     for (const std::string& path : {file_path, source_path}) {
         SCOPED_TRACE(path);
-        std::string original = read_repo_file(path);
+        std::string original = read_file(path);
         fake_editor.files[path] = original;
         ASSERT_TRUE(document_open(&doc, path));
         ASSERT_EQ(doc.cells[5][5], Empty);
@@ -235,7 +236,7 @@ TEST_F(EditorModel, AnUncleanFileOpensAsTheReadingRuleSeesIt) {
         ASSERT_EQ(document_save(&doc), 0);
         EXPECT_EQ(fake_editor.files["/bad/brocks1.txt"], stage_file_text(doc.cells));
     }
-    std::string source = read_repo_file(stage_source_path("tools/stages/src", 1));
+    std::string source = read_file(stage_source_path("tools/stages/src", 1));
     size_t goal = source.find('@');
     source[goal] = '!'; // no such cell character
     fake_editor.files["/bad/stage01.txt"] = source;
@@ -248,7 +249,7 @@ TEST_F(EditorModel, AnUncleanFileOpensAsTheReadingRuleSeesIt) {
 
 TEST_F(EditorModel, AKeptSolutionReplacesOnlyTheInputLines) {
     const std::string path = stage_source_path("tools/stages/src", 1);
-    std::string original = read_repo_file(path);
+    std::string original = read_file(path);
     fake_editor.files[path] = original + "; a note after the solution\n";
     ASSERT_TRUE(document_open(&doc, path));
     doc.solution = "right 5 hold 2\nclick 40 9 10 hold 4\n";

@@ -8,6 +8,7 @@
 #include "content/stage_source.h"
 #include "editor_window.h"
 #include "fake_editor_platform.h"
+#include "trust_support.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(PackInEditor, MovingOnFromUnsavedWorkAsksFirst) {
 // whole: its stage file too, and pack.txt's count for a new stage.
 TEST_F(PackInEditor, KKeepsTheSolutionInThePacksSourceAndSavesTheStage) {
     fake.files[PACK + "/pack.txt"] = "name: Mine\nstages: 0\n";
-    fake.files[PACK + "/src/stage01.txt"] = read_repo_file("tools/stages/src/stage01.txt");
+    fake.files[PACK + "/src/stage01.txt"] = read_file("tools/stages/src/stage01.txt");
     fake.files.erase(PACK + "/stages/brocks1.txt");
     start(PACK);
     ASSERT_EQ(editor->pack_stage, 1);

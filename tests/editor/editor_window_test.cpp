@@ -7,6 +7,7 @@
 #include "content/content.h"
 #include "editor_window.h"
 #include "fake_editor_platform.h"
+#include "trust_support.h"
 #include "fake_platform.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST_F(EditorWindow, AHugeWordInAFileDrawsOnlyAFewShortLines) {
 // what was kept and where, and keeps saying it while the board is looked at.
 TEST_F(EditorWindow, KSaysWhatItKeptAndWhereAndTheNoteStays) {
     const std::string path = "/work/brocks1.txt";
-    fake_editor.files[path] = read_repo_file("date/stages/brocks1.txt");
+    fake_editor.files[path] = read_file("date/stages/brocks1.txt");
     start(path);
     press(KeyPlayTest);
     // press() ran play frame 0; the click of "click 30 9 10 hold 3" follows.

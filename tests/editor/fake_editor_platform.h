@@ -4,9 +4,7 @@
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,12 +36,3 @@ struct FakeEditorPlatform {
 
 extern FakeEditorPlatform fake_editor;
 void fake_editor_reset();
-
-// A file of the repository (the tests run from its root), whole, "" when
-// absent: what a test puts on the double's disk.
-inline std::string read_repo_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}

@@ -12,8 +12,8 @@ for way in "$(dirname "$0")"/closed_ways/stage*_*.txt; do
     name=$(basename "$way" .txt)
     number=$((10#$(echo "$name" | sed 's/^stage\([0-9][0-9]\)_.*/\1/')))
     source=$root/tools/stages/src/$(printf 'stage%02d.txt' "$number")
+    # The verifier reads only the stage it is asked for.
     rm -rf "$work" && mkdir -p "$work/src"
-    cp "$root"/tools/stages/src/stage*.txt "$work/src/"
     {
         sed '/^solution:$/q' "$source"
         grep -v '^;' "$way"
